@@ -1,0 +1,134 @@
+#include "Document.h"
+
+#include "DomParsers.h"
+
+Document::Document(const QString& name, Kind kind)
+    : DocumentFragment(DOCUMENT_NODE, nullptr), m_name(name), m_kind(kind)
+{
+    setOwner(this);
+}
+
+Document::~Document() = default;
+
+Element* Document::createElement(const QString& tagName)
+{
+    return new Element(this, tagName);
+}
+
+Node* Document::createTextNode(const QString& text)
+{
+    return new CharacterData(TEXT_NODE, this, text);
+}
+
+Node* Document::createComment(const QString& text)
+{
+    return new CharacterData(COMMENT_NODE, this, text);
+}
+
+Node* Document::createProcessingInstruction(const QString& target, const QString& data)
+{
+    return new CharacterData(PROCESSING_INSTRUCTION_NODE, this, data, target);
+}
+
+DocumentFragment* Document::createDocumentFragment()
+{
+    return new DocumentFragment(this);
+}
+
+int Document::createNodes(const QString& text, int length, Node* parent, bool)
+{
+    if (parent && parent->getOwnerDocument() != this)
+        return 0;
+    if (!parent)
+        parent = this;
+    const QString markup = (length >= 0 && length < text.size()) ? text.left(length) : text;
+    return isHtml() ? DomParsers::parseHtml(this, parent, markup) : DomParsers::parseXml(this, parent, markup);
+}
+
+DocumentFragment* Document::parseFragment(const QString& markup)
+{
+    DocumentFragment* fragment = createDocumentFragment();
+    createNodes(markup, -1, fragment, false);
+    return fragment;
+}
+
+Element* Document::getDocumentElement() const
+{
+    for (Node* c = getFirstChild(); c; c = c->getNextSibling())
+        if (c->getNodeType() == ELEMENT_NODE)
+            return static_cast<Element*>(c);
+    return nullptr;
+}
+
+Element* Document::getBODYElement(Element* from, bool create)
+{
+    Node* scope = from ? static_cast<Node*>(from) : this;
+    const NodeList bodies = scope->getElementsByTagName(QStringLiteral("body"));
+    if (bodies.length() > 0)
+        return bodies.item(0);
+    if (!create)
+        return nullptr;
+    Element* html = getDocumentElement();
+    if (!html || !namesMatch(html->getTagName(), QStringLiteral("html")))
+        html = static_cast<Element*>(appendChild(createElement(QStringLiteral("html"))));
+    return static_cast<Element*>(html->appendChild(createElement(QStringLiteral("body"))));
+}
+
+Element* Document::getHeadElement(bool create)
+{
+    const NodeList heads = getElementsByTagName(QStringLiteral("head"));
+    if (heads.length() > 0)
+        return heads.item(0);
+    if (!create)
+        return nullptr;
+    Element* html = getDocumentElement();
+    if (!html || !namesMatch(html->getTagName(), QStringLiteral("html")))
+        html = static_cast<Element*>(appendChild(createElement(QStringLiteral("html"))));
+    return static_cast<Element*>(html->insertBefore(createElement(QStringLiteral("head")), html->getFirstChild()));
+}
+
+void Document::setSelection(const DomPosition& start, const DomPosition& end)
+{
+    m_selectionStart = start;
+    m_selectionEnd = end;
+}
+
+void Document::clearSelection()
+{
+    m_selectionStart = m_selectionEnd = DomPosition();
+}
+
+void Document::forgetPositionsIn(Node* subtree)
+{
+    if (m_caret.isNull() && m_selectionStart.isNull() && m_selectionEnd.isNull())
+        return; // scratch documents have no positions; skip the walk
+    const DomPosition where{subtree->getParentNode(), subtree->childIndex()};
+    auto fix = [&](DomPosition& p) {
+        if (p.node && subtree->isAncestorOf(p.node))
+            p = where;
+        else if (p.node == where.node && p.node && p.node->getNodeType() != TEXT_NODE && p.offset > where.offset)
+            --p.offset;
+    };
+    fix(m_caret);
+    fix(m_selectionStart);
+    fix(m_selectionEnd);
+}
+
+int Document::addViewListener(ViewListener listener)
+{
+    const int id = m_nextViewId++;
+    m_views.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Document::removeViewListener(int id)
+{
+    std::erase_if(m_views, [id](const auto& v) { return v.first == id; });
+}
+
+void Document::notifyViews(void* view, long hint, void* object)
+{
+    const auto views = m_views; // a listener may remove itself
+    for (const auto& v : views)
+        v.second(view, hint, object);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// A document of the host's model: a scratch XML document of the module (names compared
+// with case) or an HTML page (names without case) with a caret, an optional selection
+// and the views that show it.
+#include "Element.h"
+#include "NodeList.h"
+
+#include <functional>
+#include <vector>
+
+// A point in a document: inside a text node (offset in characters) or between the
+// children of any other node (offset = index of the child that follows).
+struct DomPosition {
+    Node* node = nullptr;
+    int offset = 0;
+    bool isNull() const { return node == nullptr; }
+};
+
+class DocumentFragment : public Node {
+public:
+    explicit DocumentFragment(Document* owner) : Node(DOCUMENT_FRAGMENT_NODE, owner) {}
+    QString getNodeName() const override { return QStringLiteral("#document-fragment"); }
+
+protected:
+    DocumentFragment(NodeType type, Document* owner) : Node(type, owner) {}
+};
+
+class Document : public DocumentFragment {
+public:
+    enum Kind { Xml, Html };
+    using ViewListener = std::function<void(void* view, long hint, void* object)>;
+
+    explicit Document(const QString& name, Kind kind = Xml);
+    ~Document() override;
+
+    QString getNodeName() const override { return QStringLiteral("#document"); }
+    const QString& getName() const { return m_name; }
+    Kind kind() const { return m_kind; }
+    bool isHtml() const { return m_kind == Html; }
+
+    Element* createElement(const QString& tagName);
+    Node* createTextNode(const QString& text);
+    Node* createComment(const QString& text);
+    Node* createProcessingInstruction(const QString& target, const QString& data);
+    DocumentFragment* createDocumentFragment();
+
+    // Parses markup and appends the nodes it yields to parent (the document when null).
+    // XML documents use the XML reader, pages the HTML parser. Malformed input yields the
+    // nodes read before the fault. Returns the number of top-level nodes added.
+    int createNodes(const QString& text, int length, Node* parent, bool flag);
+    // Same, for a page: parses an HTML fragment into a new fragment owned by the caller.
+    DocumentFragment* parseFragment(const QString& markup);
+
+    // Edit recording (undo) is the editor's; scratch documents switch it off.
+    void enableRecord(bool enable) { m_recording = enable; }
+    bool isRecording() const { return m_recording; }
+
+    // The first top-level element.
+    Element* getDocumentElement() const;
+    // The page's body; created (with html) when asked to and missing.
+    Element* getBODYElement(Element* from = nullptr, bool create = false);
+    // The page's head; created when asked to and missing.
+    Element* getHeadElement(bool create);
+
+    // Caret and selection of a page. An unset caret means the end of the body.
+    DomPosition caret() const { return m_caret; }
+    void setCaret(const DomPosition& position) { m_caret = position; }
+    bool hasSelection() const { return !m_selectionStart.isNull() && !m_selectionEnd.isNull(); }
+    DomPosition selectionStart() const { return m_selectionStart; }
+    DomPosition selectionEnd() const { return m_selectionEnd; }
+    void setSelection(const DomPosition& start, const DomPosition& end);
+    void clearSelection();
+
+    // Views of the page: updateAllViews calls every listener.
+    int addViewListener(ViewListener listener);
+    void removeViewListener(int id);
+    void notifyViews(void* view, long hint, void* object);
+
+private:
+    friend class Node;
+    // A subtree is leaving the document: positions inside it move to where it stood.
+    void forgetPositionsIn(Node* subtree);
+
+    QString m_name;
+    Kind m_kind;
+    bool m_recording = true;
+    DomPosition m_caret;
+    DomPosition m_selectionStart;
+    DomPosition m_selectionEnd;
+    std::vector<std::pair<int, ViewListener>> m_views;
+    int m_nextViewId = 1;
+};

@@ -1,0 +1,32 @@
+#pragma once
+#include "Node.h"
+
+#include <QList>
+#include <QPair>
+
+class Element : public Node {
+public:
+    using Attribute = QPair<QString, QString>;
+
+    Element(Document* owner, const QString& tagName) : Node(ELEMENT_NODE, owner), m_tagName(tagName) {}
+
+    QString getNodeName() const override { return m_tagName; }
+    const QString& getTagName() const { return m_tagName; }
+
+    // Empty text when the attribute is absent.
+    QString getAttribute(const QString& name) const;
+    bool hasAttribute(const QString& name) const;
+    // Replaces the value of an existing attribute in place, or appends a new one.
+    void setAttribute(const QString& name, const QString& value);
+    void removeAttribute(const QString& name);
+    const QList<Attribute>& attributes() const { return m_attributes; }
+
+    // The element's text content; empty for an empty element.
+    QString getText() const { return getTextContent(); }
+
+private:
+    qsizetype indexOf(const QString& name) const;
+
+    QString m_tagName;
+    QList<Attribute> m_attributes;
+};

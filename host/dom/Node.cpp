@@ -1,0 +1,209 @@
+#include "Node.h"
+
+#include "Document.h"
+#include "MarkupWriter.h"
+
+#include <vector>
+
+Node::Node(NodeType type, Document* owner, const QString& value)
+    : m_type(type), m_owner(owner), m_value(value)
+{
+}
+
+Node::~Node()
+{
+    // Deleted without recursion: a deep tree (tens of thousands of levels in a damaged
+    // file) must not exhaust the stack.
+    std::vector<Node*> doomed;
+    for (Node* c = m_firstChild; c; c = c->m_next)
+        doomed.push_back(c);
+    m_firstChild = m_lastChild = nullptr;
+    while (!doomed.empty()) {
+        Node* n = doomed.back();
+        doomed.pop_back();
+        for (Node* c = n->m_firstChild; c; c = c->m_next)
+            doomed.push_back(c);
+        n->m_firstChild = n->m_lastChild = nullptr;
+        delete n;
+    }
+}
+
+QString Node::getNodeName() const
+{
+    switch (m_type) {
+    case TEXT_NODE:
+        return QStringLiteral("#text");
+    case COMMENT_NODE:
+        return QStringLiteral("#comment");
+    default:
+        return {};
+    }
+}
+
+QString CharacterData::getNodeName() const
+{
+    return m_name.isEmpty() ? Node::getNodeName() : m_name;
+}
+
+int Node::childIndex() const
+{
+    if (!m_parent)
+        return -1;
+    int i = 0;
+    for (Node* c = m_parent->m_firstChild; c != this; c = c->m_next)
+        ++i;
+    return i;
+}
+
+Node* Node::childAt(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    Node* c = m_firstChild;
+    while (c && index-- > 0)
+        c = c->m_next;
+    return c;
+}
+
+int Node::childCount() const
+{
+    int n = 0;
+    for (Node* c = m_firstChild; c; c = c->m_next)
+        ++n;
+    return n;
+}
+
+bool Node::isAncestorOf(const Node* node) const
+{
+    for (; node; node = node->m_parent)
+        if (node == this)
+            return true;
+    return false;
+}
+
+void Node::unlink(Node* child)
+{
+    if (child->m_previous)
+        child->m_previous->m_next = child->m_next;
+    else
+        m_firstChild = child->m_next;
+    if (child->m_next)
+        child->m_next->m_previous = child->m_previous;
+    else
+        m_lastChild = child->m_previous;
+    child->m_parent = child->m_next = child->m_previous = nullptr;
+}
+
+Node* Node::appendChild(Node* child)
+{
+    return insertBefore(child, nullptr);
+}
+
+Node* Node::insertBefore(Node* child, Node* ref)
+{
+    if (!child || child == ref || child->m_owner != m_owner || (child->m_firstChild && child->isAncestorOf(this)))
+        return nullptr;
+    if (child->m_type == DOCUMENT_NODE)
+        return nullptr;
+    if (ref && ref->m_parent != this)
+        return nullptr;
+    if (child->m_type == DOCUMENT_FRAGMENT_NODE) {
+        // A fragment hands over its children and stays empty.
+        Node* first = child->m_firstChild;
+        while (Node* c = child->m_firstChild) {
+            child->unlink(c);
+            insertBefore(c, ref);
+        }
+        return first;
+    }
+    if (child->m_parent)
+        child->m_parent->removeChild(child);
+    child->m_parent = this;
+    child->m_next = ref;
+    child->m_previous = ref ? ref->m_previous : m_lastChild;
+    if (child->m_previous)
+        child->m_previous->m_next = child;
+    else
+        m_firstChild = child;
+    if (ref)
+        ref->m_previous = child;
+    else
+        m_lastChild = child;
+    return child;
+}
+
+Node* Node::removeChild(Node* child)
+{
+    if (!child || child->m_parent != this)
+        return nullptr;
+    if (m_owner)
+        m_owner->forgetPositionsIn(child);
+    unlink(child);
+    return child;
+}
+
+bool Node::namesMatch(const QString& a, const QString& b) const
+{
+    const bool html = m_owner && m_owner->isHtml();
+    return a.compare(b, html ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
+
+Element* Node::getChildNodeByTagName(const QString& name, int index) const
+{
+    if (index < 1)
+        return nullptr;
+    for (Node* c = m_firstChild; c; c = c->m_next) {
+        if (c->m_type == ELEMENT_NODE && namesMatch(c->getNodeName(), name) && --index == 0)
+            return static_cast<Element*>(c);
+    }
+    return nullptr;
+}
+
+NodeList Node::getElementsByTagName(const QString& name) const
+{
+    NodeList list;
+    // Pre-order walk without recursion.
+    const Node* n = m_firstChild;
+    while (n) {
+        if (n->m_type == ELEMENT_NODE && namesMatch(static_cast<const Element*>(n)->getTagName(), name))
+            list.append(const_cast<Element*>(static_cast<const Element*>(n)));
+        if (n->m_firstChild) {
+            n = n->m_firstChild;
+            continue;
+        }
+        while (n && n != this && !n->m_next)
+            n = n->m_parent;
+        n = (n && n != this) ? n->m_next : nullptr;
+    }
+    return list;
+}
+
+QString Node::getTextContent() const
+{
+    if (m_type == TEXT_NODE)
+        return m_value;
+    QString text;
+    const Node* n = m_firstChild;
+    while (n) {
+        if (n->m_type == TEXT_NODE)
+            text += n->m_value;
+        if (n->m_firstChild) {
+            n = n->m_firstChild;
+            continue;
+        }
+        while (n && n != this && !n->m_next)
+            n = n->m_parent;
+        n = (n && n != this) ? n->m_next : nullptr;
+    }
+    return text;
+}
+
+QString Node::getChildSource() const
+{
+    return MarkupWriter::write(this, false);
+}
+
+QString Node::getSource() const
+{
+    return MarkupWriter::write(this, true);
+}

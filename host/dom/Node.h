@@ -1,0 +1,97 @@
+#pragma once
+// The host's document model: a small owned node tree. Every node belongs to one
+// document; a parent owns its children (deleting a node deletes its subtree).
+//
+// Names are compared with case in XML documents and without case in HTML pages, the
+// way the host's parsers produce them.
+#include <QString>
+
+class Document;
+class Element;
+class NodeList;
+
+class Node {
+public:
+    enum NodeType {
+        ELEMENT_NODE = 1,
+        TEXT_NODE = 3,
+        PROCESSING_INSTRUCTION_NODE = 7,
+        COMMENT_NODE = 8,
+        DOCUMENT_NODE = 9,
+        DOCUMENT_TYPE_NODE = 10,
+        DOCUMENT_FRAGMENT_NODE = 11,
+    };
+
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    NodeType getNodeType() const { return m_type; }
+    // The element's tag as written, "#text", "#comment", "#document", the target of a
+    // processing instruction, or the doctype's name.
+    virtual QString getNodeName() const;
+    // The data of a text, comment, processing instruction or doctype; empty otherwise.
+    const QString& getNodeValue() const { return m_value; }
+    void setNodeValue(const QString& value) { m_value = value; }
+
+    Document* getOwnerDocument() const { return m_owner; }
+    Node* getParentNode() const { return m_parent; }
+    Node* getFirstChild() const { return m_firstChild; }
+    Node* getLastChild() const { return m_lastChild; }
+    Node* getNextSibling() const { return m_next; }
+    Node* getPreviousSibling() const { return m_previous; }
+    bool hasChildNodes() const { return m_firstChild != nullptr; }
+    int childIndex() const;   // position among the parent's children, -1 without parent
+    Node* childAt(int index) const;
+    int childCount() const;
+
+    // Takes ownership of child, moving it from its old parent. Returns child, or null
+    // when child is null, belongs to another document or is this node or an ancestor.
+    Node* appendChild(Node* child);
+    // Inserts child before ref (a child of this node); a null ref appends.
+    Node* insertBefore(Node* child, Node* ref);
+    // Detaches child; the caller owns it afterwards. Null when it is not a child.
+    Node* removeChild(Node* child);
+
+    // The index-th (1-based) direct child element whose name matches; null if none.
+    Element* getChildNodeByTagName(const QString& name, int index = 1) const;
+    // Every descendant element whose name matches, in document order.
+    NodeList getElementsByTagName(const QString& name) const;
+
+    // Markup of the node's children, and of the node itself.
+    QString getChildSource() const;
+    QString getSource() const;
+    // The text of every descendant text node, concatenated.
+    QString getTextContent() const;
+
+    bool namesMatch(const QString& a, const QString& b) const;
+    bool isAncestorOf(const Node* node) const;
+
+protected:
+    Node(NodeType type, Document* owner, const QString& value = QString());
+    void setOwner(Document* owner) { m_owner = owner; }
+
+private:
+    friend class Document;
+    void unlink(Node* child);
+
+    NodeType m_type;
+    Document* m_owner;
+    QString m_value;
+    Node* m_parent = nullptr;
+    Node* m_firstChild = nullptr;
+    Node* m_lastChild = nullptr;
+    Node* m_next = nullptr;
+    Node* m_previous = nullptr;
+};
+
+// Text, comments, processing instructions and the doctype carry only their value.
+class CharacterData : public Node {
+public:
+    CharacterData(NodeType type, Document* owner, const QString& value, const QString& name = QString())
+        : Node(type, owner, value), m_name(name) {}
+    QString getNodeName() const override;
+
+private:
+    QString m_name; // target of a processing instruction, name of a doctype
+};

@@ -1,0 +1,75 @@
+#include "CRegistryBase.h"
+
+#include "CTqmCommon.h"
+
+#include <QSettings>
+
+namespace {
+
+// Numbers and texts share one store; a type tag keeps a text that happens to look like a
+// number from being read as a DWORD and vice versa.
+const QString kDword = QStringLiteral("dword:");
+const QString kString = QStringLiteral("sz:");
+
+std::unique_ptr<QSettings> openStore()
+{
+    const QString root = CTqmCommon::overrideRoot();
+    if (!root.isEmpty())
+        return std::make_unique<QSettings>(root + QStringLiteral("/options.ini"), QSettings::IniFormat);
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("tovpage"), QStringLiteral("options"));
+}
+
+} // namespace
+
+CRegistryBase::CRegistryBase(const QString& keyPath, int /*create*/, int write)
+    : m_settings(openStore())
+    , m_group(QString(keyPath).replace(QLatin1Char('\\'), QLatin1Char('/')))
+    , m_writable(write != 0)
+{
+}
+
+CRegistryBase::~CRegistryBase()
+{
+    if (m_writable)
+        m_settings->sync();
+}
+
+QString CRegistryBase::key(const QString& name) const
+{
+    return m_group + QLatin1Char('/') + name;
+}
+
+quint32 CRegistryBase::GetValueDWORD(const QString& name, quint32 defaultValue, int) const
+{
+    const QString stored = m_settings->value(key(name)).toString();
+    if (!stored.startsWith(kDword))
+        return defaultValue;
+    bool ok = false;
+    const quint32 value = QStringView(stored).mid(kDword.size()).toUInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+bool CRegistryBase::SetValueDWORD(const QString& name, quint32 value)
+{
+    if (!m_writable)
+        return false;
+    m_settings->setValue(key(name), kDword + QString::number(value));
+    return true;
+}
+
+QString CRegistryBase::GetValueString(const QString& name, const QString& defaultValue, int) const
+{
+    const QString stored = m_settings->value(key(name)).toString();
+    if (!stored.startsWith(kString))
+        return defaultValue;
+    return stored.mid(kString.size());
+}
+
+bool CRegistryBase::SetValueString(const QString& name, const QString& value)
+{
+    if (!m_writable)
+        return false;
+    m_settings->setValue(key(name), kString + value);
+    return true;
+}

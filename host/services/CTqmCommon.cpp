@@ -1,0 +1,125 @@
+#include "CTqmCommon.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#ifndef TOV_SOURCE_DATA_DIR
+#define TOV_SOURCE_DATA_DIR ""
+#endif
+#ifndef TOV_INSTALL_DATA_DIR
+#define TOV_INSTALL_DATA_DIR "/usr/local/share/tovaffiliate"
+#endif
+
+namespace {
+
+QString withTrailingSeparator(const QString& nativeFolder)
+{
+    QString p = CTqmCommon::toModulePath(QDir::cleanPath(nativeFolder));
+    if (!p.endsWith(QLatin1Char('\\')))
+        p += QLatin1Char('\\');
+    return p;
+}
+
+QString installedDataFolder()
+{
+    const QString root = CTqmCommon::overrideRoot();
+    if (!root.isEmpty() && QFileInfo(root + QStringLiteral("/data")).isDir())
+        return root + QStringLiteral("/data");
+    const QString source = QString::fromUtf8(TOV_SOURCE_DATA_DIR);
+    if (!source.isEmpty() && QFileInfo(source).isDir())
+        return source;
+    return QString::fromUtf8(TOV_INSTALL_DATA_DIR);
+}
+
+QString userFolder(QStandardPaths::StandardLocation location)
+{
+    QString base = QStandardPaths::writableLocation(location);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.tovpage");
+    return base;
+}
+
+} // namespace
+
+QString CTqmCommon::overrideRoot()
+{
+    return qEnvironmentVariable("TOV_PRODUCT_ROOT");
+}
+
+QString CTqmCommon::getProductFolder(int folderType, int /*findPriority*/)
+{
+    const QString root = overrideRoot();
+    QString folder;
+    switch (folderType) {
+    case UserData:
+        folder = root.isEmpty() ? userFolder(QStandardPaths::GenericDataLocation) + QStringLiteral("/tovpage")
+                                : root + QStringLiteral("/user");
+        break;
+    case ProductImages:
+        folder = root.isEmpty() ? userFolder(QStandardPaths::GenericDataLocation) + QStringLiteral("/tovpage/images")
+                                : root + QStringLiteral("/images");
+        break;
+    case DownloadCache:
+        folder = root.isEmpty() ? userFolder(QStandardPaths::GenericCacheLocation) + QStringLiteral("/tovpage")
+                                : root + QStringLiteral("/cache");
+        break;
+    case InstalledData:
+        folder = installedDataFolder();
+        break;
+    default:
+        return {};
+    }
+    return withTrailingSeparator(QDir(folder).absolutePath());
+}
+
+QString CTqmCommon::getHKCUTovpageOptions()
+{
+    return QStringLiteral("Software\\tovpage\\Options");
+}
+
+QString CTqmCommon::toModulePath(const QString& nativePath)
+{
+    QString p = nativePath;
+    p.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return p;
+}
+
+QString CTqmCommon::getNativePath(const QString& modulePath)
+{
+    QString p = modulePath;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool absolute = p.startsWith(QLatin1Char('/'));
+    const QStringList parts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+
+    QString result = absolute ? QStringLiteral("/") : QString();
+    bool resolving = true; // once a component is missing, the rest cannot exist either
+    for (const QString& part : parts) {
+        QString name = part;
+        if (resolving && part != QLatin1String(".") && part != QLatin1String("..")) {
+            const QString dirPath = result.isEmpty() ? QStringLiteral(".") : result;
+            if (!QFileInfo::exists(dirPath + QLatin1Char('/') + part)) {
+                const QStringList entries = QDir(dirPath).entryList(
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+                name.clear();
+                for (const QString& entry : entries) {
+                    if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                        name = entry;
+                        break;
+                    }
+                }
+                if (name.isEmpty()) {
+                    name = part;
+                    resolving = false;
+                }
+            }
+        }
+        if (!result.isEmpty() && !result.endsWith(QLatin1Char('/')))
+            result += QLatin1Char('/');
+        result += name;
+    }
+    if (p.endsWith(QLatin1Char('/')) && !result.endsWith(QLatin1Char('/')))
+        result += QLatin1Char('/');
+    return result;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Folders and the options key of the host editor.
+//
+// Folder paths are handed to the module in its own form: absolute, with "\" as the
+// separator and a trailing "\", so that the module can append relative names such as
+// "Aff\AffiliateUser.XML" as it always has. getNativePath turns such a path into one
+// this platform can open, matching existing folder and file names without regard to
+// case ("Aff" and "aff" are one folder).
+//
+// The environment variable TOV_PRODUCT_ROOT moves every folder below one root: the
+// per-user data, the image folder, the download cache, the options store, and (when
+// ROOT/data exists) the installed data. Tests give each case a root of its own.
+#include <QString>
+
+class CTqmCommon {
+public:
+    enum FolderKind {
+        UserData = 0,
+        ProductImages = 8,
+        DownloadCache = 9,
+        InstalledData = 16,
+    };
+
+    // The folder of a kind, in the module's form ("\...\"); empty for an unknown kind.
+    static QString getProductFolder(int folderType, int findPriority = 0);
+    // Path of the editor's options key, below which CRegistryBase keeps its values.
+    static QString getHKCUTovpageOptions();
+
+    // A module path ("\tmp\x\Aff\a.xml" or "C:\..." style names are not expected) in
+    // native form, each existing component matched without regard to case.
+    static QString getNativePath(const QString& modulePath);
+    // A native absolute path in the module's form.
+    static QString toModulePath(const QString& nativePath);
+
+    // The root set by TOV_PRODUCT_ROOT, or empty.
+    static QString overrideRoot();
+};

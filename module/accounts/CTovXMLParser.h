@@ -1,0 +1,52 @@
+#pragma once
+// Reading and writing the module's XML files through scratch documents of the host's
+// document model, and the folder helpers used before a file is written.
+//
+// Paths are the module's: absolute, with "\" as the separator. Every operation depends
+// only on its arguments.
+#include <QString>
+#include <functional>
+
+class DOM;
+class Document;
+class Element;
+class Node;
+
+class CTovXMLParser {
+public:
+    // Reads a UTF-8 file into a new scratch document named documentName. dom is filled
+    // in when null. On failure document is null and nothing is left behind.
+    static bool readDocument(const QString& path, DOM*& dom, Document*& document, const QString& documentName);
+    // As readDocument, then finds the first top-level element named rootName (without
+    // regard to case) and gives it back through root when asked. Fails, deleting the
+    // document, when there is no such element.
+    static bool loadDocument(const QString& rootName, const QString& path, DOM*& dom, Document*& document,
+                             Element** root = nullptr);
+    // Writes the markup of node's children as UTF-8. The file is replaced as a whole (a
+    // temporary beside it is renamed over it), so a failed write leaves the old file
+    // as it was; a read-only file is replaced too. With ownerOnly the file is readable
+    // and writable by its owner alone.
+    static bool saveDocument(Node* node, const QString& path, bool ownerOnly = false);
+    // The text of node's first child element named tag; text is assigned only when the
+    // element exists.
+    static bool getChildText(const Node* node, QString tag, QString& text);
+    // Whether node's name equals name, without regard to case.
+    static bool isNamed(const Node* node, const QString& name);
+
+    // The part of path before its last "\" (empty when it has none).
+    static QString parentFolder(const QString& path);
+    // True when folder exists after the call, creating it and missing parents.
+    static bool ensureFolder(const QString& folder);
+
+    // The save procedure every store follows: a scratch document with the XML
+    // declaration, a line break, the root element holding what writeEntries appends and
+    // a line break before its end tag, written to relativeName below the per-user
+    // folder. Returns 0 when no document could be made, otherwise 1, also when the
+    // write failed (written tells which).
+    static int saveStore(const QString& rootName, const QString& relativeName,
+                         const std::function<void(Element* root, Document* document)>& writeEntries,
+                         bool ownerOnly = false, bool* written = nullptr);
+
+    // Per-user folder + relative name.
+    static QString userFilePath(const QString& relativeName);
+};

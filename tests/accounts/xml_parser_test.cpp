@@ -1,0 +1,192 @@
+#include "CTovXMLParser.h"
+
+#include "CTqmCommon.h"
+#include "DOM.h"
+#include "Document.h"
+#include "TempRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+// A module path ("\...\name") for a file below the test's root.
+QString modulePath(const tovtest::TempRoot& root, const QString& relative)
+{
+    return CTqmCommon::toModulePath(root.file(relative));
+}
+
+struct Loaded {
+    DOM* dom = nullptr;
+    Document* document = nullptr;
+    Element* root = nullptr;
+    bool ok = false;
+    ~Loaded() { if (document) dom->deleteDocument(document); }
+};
+
+void load(Loaded& l, const QString& rootName, const QString& path)
+{
+    l.ok = CTovXMLParser::loadDocument(rootName, path, l.dom, l.document, &l.root);
+}
+
+TEST(XmlParser, ReadFailuresLeaveNoDocument)
+{
+    tovtest::TempRoot root;
+    QDir().mkpath(root.file("folder.xml"));
+    struct Case { const char* name; QString path; };
+    const Case cases[] = {
+        {"missing", modulePath(root, "missing.xml")},
+        {"a folder", modulePath(root, "folder.xml")},
+        {"empty path", ""},
+    };
+    for (const Case& c : cases) {
+        DOM* dom = nullptr;
+        Document* doc = reinterpret_cast<Document*>(0x1);
+        EXPECT_FALSE(CTovXMLParser::readDocument(c.path, dom, doc, "accounts")) << c.name;
+        EXPECT_EQ(doc, nullptr) << c.name;
+        EXPECT_NE(dom, nullptr) << c.name;
+    }
+}
+
+TEST(XmlParser, LoadFindsTheRootWithoutRegardToCase)
+{
+    tovtest::TempRoot root;
+    struct Case { const char* name; QByteArray bytes; bool read; bool found; };
+    const Case cases[] = {
+        {"empty file", "", true, false},
+        {"capital root", "<?xml version=\"1.0\"?>\r\n<ACCOUNTS><account/></ACCOUNTS>", true, true},
+        {"byte-order mark", "\xEF\xBB\xBF<accounts/>", true, true},
+        {"other root", "<servers/>", true, false},
+        {"truncated", "<accounts><account><name>x</na", true, true},
+        {"binary", QByteArray("\x00\xFF\xFE<\x01\x02", 6), true, false},
+        {"comment before root", "<!-- c --><accounts/>", true, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(tovtest::writeAll(root.file("f.xml"), c.bytes));
+        DOM* dom = nullptr;
+        Document* doc = nullptr;
+        EXPECT_EQ(CTovXMLParser::readDocument(modulePath(root, "f.xml"), dom, doc, "accounts"), c.read) << c.name;
+        if (doc)
+            dom->deleteDocument(doc);
+        Loaded l;
+        load(l, "accounts", modulePath(root, "f.xml"));
+        EXPECT_EQ(l.ok, c.found) << c.name;
+        EXPECT_EQ(l.root != nullptr, c.found) << c.name;
+        EXPECT_EQ(l.document != nullptr, c.found) << c.name;
+    }
+}
+
+TEST(XmlParser, ChildTextAndNames)
+{
+    std::unique_ptr<Document> doc(DOM::getDOM()->createDocument("r"));
+    const QString xml = "<account><name>shop</name><developerId></developerId></account>";
+    doc->createNodes(xml, int(xml.size()), nullptr, false);
+    Element* account = doc->getDocumentElement();
+    QString text = "kept";
+    EXPECT_FALSE(CTovXMLParser::getChildText(account, "affiliateId", text));
+    EXPECT_EQ(text, "kept");
+    EXPECT_TRUE(CTovXMLParser::getChildText(account, "developerId", text));
+    EXPECT_EQ(text, "");
+    EXPECT_TRUE(CTovXMLParser::getChildText(account, "name", text));
+    EXPECT_EQ(text, "shop");
+    EXPECT_TRUE(CTovXMLParser::isNamed(account, "ACCOUNT"));
+    EXPECT_FALSE(CTovXMLParser::isNamed(account, "accounts"));
+    EXPECT_FALSE(CTovXMLParser::isNamed(nullptr, "account"));
+
+    struct Case { QString path; QString parent; };
+    const Case cases[] = {
+        {"\\a\\b\\c.xml", "\\a\\b"}, {"c.xml", ""}, {"\\c.xml", ""}, {"\\a\\", "\\a"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CTovXMLParser::parentFolder(c.path), c.parent) << c.path.toStdString();
+}
+
+TEST(XmlParser, EnsureFolderCreatesMissingParentsAndMatchesCase)
+{
+    tovtest::TempRoot root;
+    QDir().mkpath(root.file("user/aff"));
+    EXPECT_TRUE(CTovXMLParser::ensureFolder(modulePath(root, "user/Aff")));
+    EXPECT_FALSE(QFileInfo::exists(root.file("user/Aff"))); // the existing folder served
+    EXPECT_TRUE(CTovXMLParser::ensureFolder(modulePath(root, "user/new/deeper")));
+    EXPECT_TRUE(QFileInfo(root.file("user/new/deeper")).isDir());
+    ASSERT_TRUE(tovtest::writeAll(root.file("user/file"), "x"));
+    EXPECT_FALSE(CTovXMLParser::ensureFolder(modulePath(root, "user/file/sub")));
+    EXPECT_FALSE(CTovXMLParser::ensureFolder(""));
+}
+
+TEST(XmlParser, SaveStoreWritesTheSharedShapeAndCreatesFolders)
+{
+    tovtest::TempRoot root;
+    bool written = false;
+    const int result = CTovXMLParser::saveStore("things", "Aff\\Sub\\Things.xml", [](Element* r, Document* d) {
+        r->appendChild(d->createTextNode("\r\n  "));
+        Element* e = d->createElement("thing");
+        e->setAttribute("k", "a\"b");
+        e->appendChild(d->createTextNode("x < y & 時"));
+        r->appendChild(e);
+    }, false, &written);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(tovtest::readAll(root.file("user/Aff/Sub/Things.xml")),
+              QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<things>\r\n  "
+                                "<thing k=\"a&quot;b\">x &lt; y &amp; 時</thing>\r\n</things>").toUtf8());
+
+    // What was written reads back as the same entries.
+    Loaded l;
+    load(l, "things", CTovXMLParser::userFilePath("aff\\sub\\things.xml"));
+    ASSERT_TRUE(l.ok);
+    QString text;
+    EXPECT_TRUE(CTovXMLParser::getChildText(l.root, "thing", text));
+    EXPECT_EQ(text, QString::fromUtf8("x < y & 時"));
+}
+
+TEST(XmlParser, SaveReplacesReadOnlyFilesAndPrivateFilesStayPrivate)
+{
+    tovtest::TempRoot root;
+    std::unique_ptr<Document> doc(DOM::getDOM()->createDocument("r"));
+    doc->appendChild(doc->createElement("r"));
+    const QString path = root.file("ro.xml");
+    ASSERT_TRUE(tovtest::writeAll(path, "old"));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    EXPECT_TRUE(CTovXMLParser::saveDocument(doc.get(), modulePath(root, "ro.xml")));
+    EXPECT_EQ(tovtest::readAll(path), "<r/>");
+    EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+
+    EXPECT_TRUE(CTovXMLParser::saveDocument(doc.get(), modulePath(root, "secret.xml"), true));
+    EXPECT_EQ(QFileInfo(root.file("secret.xml")).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+    EXPECT_FALSE(CTovXMLParser::saveDocument(nullptr, modulePath(root, "n.xml")));
+    EXPECT_FALSE(CTovXMLParser::saveDocument(doc.get(), modulePath(root, "no/such/folder/n.xml")));
+}
+
+TEST(XmlParser, AWriteThatFailsHalfWayKeepsTheOldFile)
+{
+    tovtest::TempRoot root;
+    const QString path = root.file("keep.xml");
+    ASSERT_TRUE(tovtest::writeAll(path, "<old/>"));
+    std::unique_ptr<Document> doc(DOM::getDOM()->createDocument("r"));
+    Element* r = doc->createElement("r");
+    doc->appendChild(r);
+    r->appendChild(doc->createTextNode(QString(200000, 'x')));
+
+    // A file-size limit makes the write fail part-way, as a full disk would.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = CTovXMLParser::saveDocument(doc.get(), modulePath(root, "keep.xml"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(tovtest::readAll(path), "<old/>");
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList{"keep.xml"}); // no temporary left
+}
+
+} // namespace

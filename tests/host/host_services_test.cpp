@@ -1,0 +1,102 @@
+#include "CFileEngineer.h"
+#include "CRegistryBase.h"
+#include "CTqmCommon.h"
+#include "TempRoot.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OptionsStore, AbsentValuesGiveTheCallersDefault)
+{
+    tovtest::TempRoot root;
+    CRegistryBase reg(CTqmCommon::getHKCUTovpageOptions(), 0, 0);
+    EXPECT_EQ(reg.GetValueDWORD("Missing", 7, 0), 7u);
+    EXPECT_EQ(reg.GetValueString("Missing", "dflt", 0), "dflt");
+}
+
+TEST(OptionsStore, ValuesWrittenReadBackAndKeepTheirType)
+{
+    tovtest::TempRoot root;
+    {
+        CRegistryBase reg(CTqmCommon::getHKCUTovpageOptions(), 1, 1);
+        EXPECT_TRUE(reg.SetValueDWORD("Hits", 0xFFFFFFFFu));
+        EXPECT_TRUE(reg.SetValueString("Keyword", "時計 & 30"));
+        EXPECT_TRUE(reg.SetValueString("Number", "12"));
+    }
+    CRegistryBase reg(CTqmCommon::getHKCUTovpageOptions(), 0, 0);
+    EXPECT_EQ(int(reg.GetValueDWORD("Hits", 1, 0)), -1);
+    EXPECT_EQ(reg.GetValueString("Keyword", "", 0), "時計 & 30");
+    // A text is not a number and a number is not a text, as in the registry.
+    EXPECT_EQ(reg.GetValueDWORD("Number", 5, 0), 5u);
+    EXPECT_EQ(reg.GetValueString("Hits", "x", 0), "x");
+}
+
+TEST(OptionsStore, ReadOnlyKeyRefusesWritesAndRootsAreSeparate)
+{
+    {
+        tovtest::TempRoot root;
+        CRegistryBase reg(CTqmCommon::getHKCUTovpageOptions(), 0, 0);
+        EXPECT_FALSE(reg.SetValueDWORD("A", 1));
+        CRegistryBase writer(CTqmCommon::getHKCUTovpageOptions(), 1, 1);
+        EXPECT_TRUE(writer.SetValueDWORD("A", 1));
+    }
+    tovtest::TempRoot other;
+    CRegistryBase reg(CTqmCommon::getHKCUTovpageOptions(), 0, 0);
+    EXPECT_EQ(reg.GetValueDWORD("A", 9, 0), 9u);
+}
+
+TEST(ProductFolders, EveryKindLiesBelowTheRootInModuleForm)
+{
+    tovtest::TempRoot root;
+    const QString moduleRoot = CTqmCommon::toModulePath(QDir(root.path()).absolutePath());
+    for (int kind : {0, 8, 9}) {
+        const QString folder = CTqmCommon::getProductFolder(kind, 0);
+        EXPECT_TRUE(folder.startsWith(moduleRoot + "\\")) << kind << " " << folder.toStdString();
+        EXPECT_TRUE(folder.endsWith("\\")) << kind;
+        EXPECT_FALSE(folder.contains('/')) << kind;
+    }
+    EXPECT_NE(CTqmCommon::getProductFolder(0), CTqmCommon::getProductFolder(9));
+    EXPECT_TRUE(CTqmCommon::getProductFolder(5).isEmpty());
+
+    // Installed data: the shipped data folder, or ROOT/data when a test provides one.
+    EXPECT_TRUE(QFileInfo(CTqmCommon::getNativePath(CTqmCommon::getProductFolder(16))).isDir());
+    ASSERT_TRUE(QDir().mkpath(root.file("data")));
+    EXPECT_EQ(CTqmCommon::getProductFolder(16), moduleRoot + "\\data\\");
+}
+
+TEST(NativePath, ExistingNamesMatchWithoutRegardToCase)
+{
+    tovtest::TempRoot root;
+    ASSERT_TRUE(QDir().mkpath(root.file("user/aff")));
+    ASSERT_TRUE(tovtest::writeAll(root.file("user/aff/AffHistory.xml"), "x"));
+    const QString base = CTqmCommon::toModulePath(root.path());
+
+    struct Case { QString module; QString native; };
+    const Case cases[] = {
+        {base + "\\user\\Aff\\AffHistory.xml", root.file("user/aff/AffHistory.xml")},
+        {base + "\\USER\\AFF\\affhistory.XML", root.file("user/aff/AffHistory.xml")},
+        {base + "\\user\\Aff\\New\\f.xml", root.file("user/aff/New/f.xml")}, // missing parts as written
+        {base + "\\user\\aff\\", root.file("user/aff/")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CTqmCommon::getNativePath(c.module), c.native) << c.module.toStdString();
+}
+
+TEST(TextConversion, RoundTripWithAndWithoutByteOrderMark)
+{
+    const QString text = QString::fromUtf8("楽天アフィリエイト (shop) 😀 <&>\r\n");
+    const QByteArray utf8 = CFileEngineer::converToUTF8(text, 1);
+    EXPECT_EQ(utf8, text.toUtf8()); // no byte-order mark is written
+    EXPECT_EQ(CFileEngineer::UTF8ToUnicode(utf8), text);
+    EXPECT_EQ(CFileEngineer::UTF8ToUnicode(QByteArray("\xEF\xBB\xBF") + utf8), text);
+    EXPECT_EQ(CFileEngineer::converToUTF8(text, 1, 4), QString::fromUtf8("楽天アフ").toUtf8());
+    EXPECT_EQ(CFileEngineer::UTF8ToUnicode("abc\0def", -1), "abc");
+    EXPECT_TRUE(CFileEngineer::UTF8ToUnicode(nullptr, 3).isEmpty());
+    // Invalid bytes do not stop the decoding.
+    EXPECT_EQ(CFileEngineer::UTF8ToUnicode(QByteArray("a\xFF" "b")).size(), 3);
+}
+
+} // namespace
