@@ -1,0 +1,59 @@
+#include "CTovAffiliateRakutenUser.h"
+
+#include "AffiliateApiHost.h"
+#include "Document.h"
+#include "ResourceChain.h"
+
+namespace {
+constexpr int IDS_RAKUTEN_AFFILIATE = 9018;
+}
+
+int CTovAffiliateRakutenUser::edit()
+{
+    // The account dialog is not part of this build yet: nothing is changed.
+    return 0;
+}
+
+bool CTovAffiliateRakutenUser::readXML(Element* element)
+{
+    // Read in this order, stopping at the first missing or empty field.
+    return getChildText(element, QStringLiteral("name"), m_name) && !m_name.isEmpty()
+        && getChildText(element, QStringLiteral("affiliateId"), m_affiliateId) && !m_affiliateId.isEmpty()
+        && getChildText(element, QStringLiteral("developerId"), m_developerId) && !m_developerId.isEmpty();
+}
+
+bool CTovAffiliateRakutenUser::writeXML(Element* accounts, Document* document)
+{
+    accounts->appendChild(document->createTextNode(QStringLiteral("\r\n  ")));
+    Element* account = document->createElement(QStringLiteral("account"));
+    account->setAttribute(QStringLiteral("ServerName"), affiliateApiHost());
+    accounts->appendChild(account);
+    const std::pair<QString, const QString*> fields[] = {
+        {QStringLiteral("name"), &m_name},
+        {QStringLiteral("developerId"), &m_developerId},
+        {QStringLiteral("affiliateId"), &m_affiliateId},
+    };
+    for (const auto& [tag, value] : fields) {
+        account->appendChild(document->createTextNode(QStringLiteral("\r\n    ")));
+        Element* e = document->createElement(tag);
+        e->appendChild(document->createTextNode(*value));
+        account->appendChild(e);
+    }
+    account->appendChild(document->createTextNode(QStringLiteral("\r\n    ")));
+    return true;
+}
+
+QString CTovAffiliateRakutenUser::getQueryString() const
+{
+    return QStringLiteral("developerId=") + m_developerId + QStringLiteral("&affiliateId=") + m_affiliateId;
+}
+
+QString CTovAffiliateRakutenUser::getServerName() const
+{
+    return affiliateApiHost();
+}
+
+QString CTovAffiliateRakutenUser::getDisplayName() const
+{
+    return plat::loadString(IDS_RAKUTEN_AFFILIATE) + QStringLiteral(" (") + m_name + QLatin1Char(')');
+}

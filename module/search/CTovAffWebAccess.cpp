@@ -1,0 +1,266 @@
+#include "CTovAffWebAccess.h"
+
+#include "AffiliateServer.h"
+
+#include "CFileEngineer.h"
+#include "CTovXMLParser.h"
+#include "CTqmCommon.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <curl/curl.h>
+
+namespace {
+
+constexpr long kChunk = 1024;
+// Windows paths of this length and more cannot be opened; the cache keeps to that rule
+// so that one cache folder serves every platform alike.
+constexpr int kMaxPath = 260;
+
+// libcurl is set up once per process, before the first handle exists.
+void initCurl()
+{
+    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    (void)done;
+}
+
+bool readWhole(const QString& nativePath, QByteArray& into, bool& opened)
+{
+    QFile file(nativePath);
+    opened = file.open(QIODevice::ReadOnly);
+    if (!opened)
+        return false;
+    const qint64 length = file.size();
+    into = file.read(length);
+    return into.size() == length;
+}
+
+} // namespace
+
+struct CTovAffWebAccess::Transfer {
+    CURL* curl = nullptr;
+    const std::atomic<int>* cancel = nullptr;
+    QSaveFile* file = nullptr;
+    QByteArray* memory = nullptr;
+    quint32* received = nullptr;
+    bool cancelled = false;
+    bool refused = false; // the status said no: the body is not read
+    bool writeFailed = false;
+
+    bool cancelRequested() const { return cancel && cancel->load(std::memory_order_relaxed) != 0; }
+};
+
+CTovAffWebAccess::CTovAffWebAccess()
+{
+    initCurl();
+    m_session = curl_easy_init();
+}
+
+CTovAffWebAccess::~CTovAffWebAccess()
+{
+    if (m_session)
+        curl_easy_cleanup(static_cast<CURL*>(m_session));
+}
+
+size_t CTovAffWebAccess::onBody(char* data, size_t size, size_t count, void* userdata)
+{
+    auto* t = static_cast<Transfer*>(userdata);
+    const size_t n = size * count;
+    if (*t->received == 0) {
+        long status = 0;
+        curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 400) {
+            t->refused = true;
+            return 0;
+        }
+    }
+    *t->received += quint32(n);
+    if (t->cancelRequested()) {
+        t->cancelled = true;
+        return 0; // stops the transfer
+    }
+    if (t->file) {
+        if (t->file->write(data, qint64(n)) != qint64(n)) {
+            t->writeFailed = true;
+            return 0;
+        }
+    } else {
+        t->memory->append(data, qsizetype(n));
+    }
+    return n;
+}
+
+int CTovAffWebAccess::onProgress(void* userdata, long long, long long, long long, long long)
+{
+    // Called at least once a second even while no byte arrives, so a cancel ends a
+    // stalled transfer too.
+    auto* t = static_cast<Transfer*>(userdata);
+    if (t->cancelRequested()) {
+        t->cancelled = true;
+        return 1;
+    }
+    return 0;
+}
+
+int CTovAffWebAccess::request(const QString& server, quint16 port, const QString& object, int toFile,
+                              const QString& filePath, const std::atomic<int>* cancel)
+{
+    m_server = server;
+    m_port = port;
+    m_object = object;
+    m_status = 0;
+    auto* curl = static_cast<CURL*>(m_session);
+    if (!curl || server.isEmpty())
+        return 0;
+
+    QSaveFile file(CTqmCommon::getNativePath(filePath));
+    if (toFile) {
+        file.setDirectWriteFallback(false);
+        if (filePath.isEmpty() || !file.open(QIODevice::WriteOnly))
+            return 0;
+    }
+    m_response.clear();
+    m_received = 0;
+
+    const QByteArray url = "http://" + server.toUtf8() + ':' + QByteArray::number(port) + object.toUtf8();
+    CURLU* parsed = curl_url();
+    // The object goes out as the caller built it: no path normalisation, and a space
+    // typed into an identifier is sent encoded rather than refused.
+    const bool urlOk = parsed
+        && curl_url_set(parsed, CURLUPART_URL, url.constData(), CURLU_ALLOW_SPACE | CURLU_PATH_AS_IS) == CURLUE_OK;
+    if (!urlOk) {
+        if (parsed)
+            curl_url_cleanup(parsed);
+        if (toFile)
+            file.cancelWriting();
+        return 0;
+    }
+
+    Transfer t;
+    t.curl = curl;
+    t.cancel = cancel;
+    t.file = toFile ? &file : nullptr;
+    t.memory = &m_response;
+    t.received = &m_received;
+
+    curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
+    headers = curl_slist_append(headers, "Pragma: no-cache");
+    curl_easy_reset(curl); // the connection cache survives a reset
+    curl_easy_setopt(curl, CURLOPT_CURLU, parsed);
+    curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kChunk);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CTovAffWebAccess::onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CTovAffWebAccess::onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "tovaffiliate/1.0");
+
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_status);
+    curl_slist_free_all(headers);
+    curl_easy_setopt(curl, CURLOPT_CURLU, nullptr);
+    curl_url_cleanup(parsed);
+
+    const bool ok = code == CURLE_OK && !t.cancelled && !t.refused && !t.writeFailed && m_status > 0
+        && m_status < 400 && m_received > 0;
+    if (toFile) {
+        if (!ok || !file.commit()) {
+            file.cancelWriting();
+            return 0;
+        }
+    }
+    if (!ok) {
+        m_response.clear();
+        return 0;
+    }
+    return 1;
+}
+
+int CTovAffWebAccess::requestUrl(const QString& url, int toFile, const QString& filePath)
+{
+    QString host, object;
+    quint16 port = 80;
+    if (!splitUrl(url, host, port, object))
+        return 0;
+    return request(host, port, object, toFile, filePath, nullptr);
+}
+
+QString CTovAffWebAccess::cachePathFor(const QString& object)
+{
+    QString relative = QStringLiteral("AFF") + object + QStringLiteral(".xml");
+    relative.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    relative.replace(QLatin1Char('?'), QLatin1Char('_'));
+    // The object carries text the user typed: no component may lead out of the folder.
+    QStringList parts = relative.split(QLatin1Char('\\'));
+    for (QString& part : parts) {
+        if (part == QLatin1String("..") || part == QLatin1String("."))
+            part.replace(QLatin1Char('.'), QStringLiteral("%2E"));
+    }
+    return CTqmCommon::getProductFolder(CTqmCommon::DownloadCache, 0) + parts.join(QLatin1Char('\\'));
+}
+
+int CTovAffWebAccess::requestCached(const QString& server, const QString& object, quint16 port, int useCache,
+                                    const std::atomic<int>* cancel)
+{
+    if (!useCache)
+        return request(server, port, object, 0, QString(), cancel);
+
+    m_cachePath = cachePathFor(object);
+    if (m_cachePath.size() >= kMaxPath) {
+        // Too long a name to keep: fetch into memory only.
+        m_cachePath.clear();
+        return request(server, port, object, 0, QString(), cancel);
+    }
+    CTovXMLParser::ensureFolder(CTovXMLParser::parentFolder(m_cachePath));
+    const QString native = CTqmCommon::getNativePath(m_cachePath);
+    if (QFile::exists(native)) {
+        bool opened = false;
+        if (readWhole(native, m_response, opened)) {
+            m_received = quint32(m_response.size());
+            return 1;
+        }
+        if (opened)
+            QFile::remove(native); // a short read: the file is damaged
+    }
+    if (!request(server, port, object, 1, m_cachePath, cancel)) {
+        m_cachePath.clear();
+        return 0;
+    }
+    bool opened = false;
+    if (readWhole(CTqmCommon::getNativePath(m_cachePath), m_response, opened))
+        return 1;
+    if (opened)
+        QFile::remove(CTqmCommon::getNativePath(m_cachePath));
+    m_response.clear();
+    return 0;
+}
+
+QString CTovAffWebAccess::getResponseText() const
+{
+    return CFileEngineer::UTF8ToUnicode(m_response);
+}
+
+int CTovAffWebAccess::splitUrl(const QString& url, QString& host, quint16& port, QString& object)
+{
+    const qsizetype slashes = url.indexOf(QStringLiteral("//"));
+    if (slashes < 0)
+        return 0;
+    const qsizetype hostStart = slashes + 2;
+    const qsizetype pathStart = url.indexOf(QLatin1Char('/'), hostStart + 1);
+    if (pathStart < 0)
+        return 0;
+    host = url.mid(hostStart, pathStart - hostStart);
+    port = 80;
+    const qsizetype colon = host.indexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        port = quint16(decimalPrefix(host.mid(colon + 1)));
+        host.truncate(colon);
+    }
+    object = url.mid(pathStart);
+    return 1;
+}
