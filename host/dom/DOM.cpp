@@ -14,8 +14,9 @@ Document* DOMImpl::createHTMLDocument()
 
 DOM* DOM::getDOM()
 {
-    static DOM service;
-    return &service;
+    // Never destroyed: the module's stores save through it while the library unloads.
+    static DOM* service = new DOM;
+    return service;
 }
 
 void DOM::deleteDocument(Document* document)

@@ -27,10 +27,7 @@ QString installedDataFolder()
     const QString root = CTqmCommon::overrideRoot();
     if (!root.isEmpty() && QFileInfo(root + QStringLiteral("/data")).isDir())
         return root + QStringLiteral("/data");
-    const QString source = QString::fromUtf8(TOV_SOURCE_DATA_DIR);
-    if (!source.isEmpty() && QFileInfo(source).isDir())
-        return source;
-    return QString::fromUtf8(TOV_INSTALL_DATA_DIR);
+    return CTqmCommon::getShippedDataFolder();
 }
 
 QString userFolder(QStandardPaths::StandardLocation location)
@@ -42,6 +39,14 @@ QString userFolder(QStandardPaths::StandardLocation location)
 }
 
 } // namespace
+
+QString CTqmCommon::getShippedDataFolder()
+{
+    const QString source = QString::fromUtf8(TOV_SOURCE_DATA_DIR);
+    if (!source.isEmpty() && QFileInfo(source).isDir())
+        return source;
+    return QString::fromUtf8(TOV_INSTALL_DATA_DIR);
+}
 
 QString CTqmCommon::overrideRoot()
 {

@@ -32,6 +32,9 @@ public:
     // A native absolute path in the module's form.
     static QString toModulePath(const QString& nativePath);
 
+    // The data shipped with the program (native path): the source tree's data/ while
+    // developing, the install prefix's share/tovaffiliate otherwise.
+    static QString getShippedDataFolder();
     // The root set by TOV_PRODUCT_ROOT, or empty.
     static QString overrideRoot();
 };

@@ -16,4 +16,5 @@ public:
     virtual void setUser(CTovAffiliateUser* user) = 0;
     // Products per page.
     virtual void setHits(int hits) = 0;
+    virtual int getHits() const = 0;
 };

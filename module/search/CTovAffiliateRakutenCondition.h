@@ -27,6 +27,7 @@ public:
     QString getQuery() const override;
     void setUser(CTovAffiliateUser* user) override { m_pUser = user; }
     void setHits(int hits) override { m_nHits = hits; }
+    int getHits() const override { return m_nHits; }
 
     // Each byte of the text's UTF-8 other than A-Z, a-z and 0-9 as %XX (upper case).
     static QString percentEncode(const QString& text);

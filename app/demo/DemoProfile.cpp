@@ -1,0 +1,56 @@
+#include "DemoProfile.h"
+
+#include "CTqmCommon.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tovdemo {
+
+namespace {
+
+// Copies every file below from into to, replacing @PORT@ in the XML files.
+bool copyTree(const QString& from, const QString& to, const QString& skip, int port, QString* error)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString relative = QDir(from).relativeFilePath(source);
+        if (!skip.isEmpty() && (relative == skip || relative.startsWith(skip + QLatin1Char('/'))))
+            continue;
+        const QString target = QDir(to).filePath(relative);
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly) || !QDir().mkpath(QFileInfo(target).absolutePath())) {
+            if (error)
+                *error = QStringLiteral("cannot read %1").arg(source);
+            return false;
+        }
+        QByteArray bytes = in.readAll();
+        if (source.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+            bytes.replace("@PORT@", QByteArray::number(port));
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+            if (error)
+                *error = QStringLiteral("cannot write %1").arg(target);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool installDemoProfile(const QString& root, int port, QString* error)
+{
+    const QString shipped = CTqmCommon::getShippedDataFolder();
+    const QString demo = QDir(shipped).filePath(QStringLiteral("demo"));
+    return copyTree(shipped, QDir(root).filePath(QStringLiteral("data")), QStringLiteral("demo"), port, error)
+        && copyTree(QDir(demo).filePath(QStringLiteral("data")), QDir(root).filePath(QStringLiteral("data")),
+                    QString(), port, error)
+        && copyTree(QDir(demo).filePath(QStringLiteral("user")), QDir(root).filePath(QStringLiteral("user")),
+                    QString(), port, error);
+}
+
+} // namespace tovdemo

@@ -1,0 +1,59 @@
+#pragma once
+// The base of the module's workers. The work runs on its own thread; the window thread
+// and the worker share one-word flags (cancel, finished, and the progress dialog's
+// cancelled and close), each written by one side and polled by the other.
+#include <QString>
+#include <atomic>
+#include <thread>
+
+class CTovAffiliateLoading;
+class QWidget;
+
+class CTovBaseThread {
+public:
+    // With withDialog the worker carries a progress dialog (made here, on the window
+    // thread, with no parent and empty texts).
+    explicit CTovBaseThread(bool withDialog = false);
+    virtual ~CTovBaseThread();
+    CTovBaseThread(const CTovBaseThread&) = delete;
+    CTovBaseThread& operator=(const CTovBaseThread&) = delete;
+
+    virtual bool InitInstance() { return true; }
+    // The work. Every path out of it performs the ending steps (endRun), so a waiting
+    // window thread is always released. The base does only the ending steps.
+    virtual int Run();
+    virtual int ExitInstance() { return 0; }
+
+    // For an owner done with the worker: a finished worker is deleted at once; a running
+    // one is cancelled and deletes itself when its thread ends. Do not use the pointer
+    // afterwards.
+    virtual void abandon();
+
+    // Starts the thread. False when it cannot be started: the worker then never
+    // finishes, so the owner must not wait for it.
+    bool CreateThread();
+    bool isStarted() const { return m_state.load() != NotStarted; }
+
+    // Waits on the window thread until the worker has finished: inside the progress
+    // dialog when asked and there is one (it closes at its first timer tick after the
+    // worker's end), otherwise by pumping the thread's events. Returns at once for a
+    // worker that was never started.
+    void waitUntilDone(bool showDialog, QWidget* parent, const QString& title, const QString& text);
+
+    std::atomic<int> m_bCancel{0};
+    std::atomic<int> m_bFinished{0};
+    CTovAffiliateLoading* m_pLoading = nullptr;
+
+protected:
+    // The ending steps: ask the dialog to close, then report the work finished.
+    void endRun();
+    // Whether the user or the owner asked the worker to stop.
+    bool cancelRequested() const;
+
+private:
+    enum Lifecycle { NotStarted, Running, Done, Abandoned };
+    void threadMain();
+
+    std::thread m_thread;
+    std::atomic<int> m_state{NotStarted};
+};

@@ -1,0 +1,224 @@
+#include "CTovAffiliateSearchService.h"
+
+#include "AffiliateServer.h"
+#include "CTovAffWebAccess.h"
+#include "CTovAffiliateConditionIF.h"
+#include "CTovAffiliateLoading.h"
+#include "CTovAffiliateUser.h"
+#include "CTovXMLParser.h"
+#include "DOM.h"
+#include "Document.h"
+#include "ProductItem.h"
+#include "ResourceChain.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr int IDS_DOWNLOADING_PRODUCTS = 9024;
+constexpr int IDS_NOT_FOUND = 9028;
+
+// Parses an answer into a new scratch document; null when none can be made.
+Document* parseAnswer(const CTovAffWebAccess& web)
+{
+    Document* document = DOM::getDOM()->createDocument(QStringLiteral("Root"));
+    if (!document)
+        return nullptr;
+    document->enableRecord(false);
+    const QString text = web.getResponseText();
+    document->createNodes(text, int(text.size()), nullptr, false);
+    return document;
+}
+
+Element* child(const Node* parent, const char* name)
+{
+    return parent ? parent->getChildNodeByTagName(QString::fromLatin1(name), 1) : nullptr;
+}
+
+} // namespace
+
+CTovAffiliateSearchService::CTovAffiliateSearchService(AffiliateServer* server, CTovAffiliateUser* account)
+    : m_pAccount(account), m_pServer(server)
+{
+    // The service's condition belongs to the service's server, known by its name.
+    if (server)
+        m_pCondition = createCondition(server->serverName);
+    if (m_pCondition)
+        m_pCondition->setUser(account);
+}
+
+CTovAffiliateSearchService::~CTovAffiliateSearchService()
+{
+    releaseProducts();
+    delete m_pCondition; // saves the condition
+    if (m_pWorker)
+        m_pWorker->abandon();
+}
+
+void CTovAffiliateSearchService::releaseProducts()
+{
+    for (ProductItem* item : std::as_const(m_products))
+        ProductItem::release(item);
+    m_products.clear();
+}
+
+QString CTovAffiliateSearchService::requestObject(int page) const
+{
+    if (!m_pAccount || !m_pServer)
+        return {};
+    QString object = m_pServer->path + QLatin1Char('?') + m_pAccount->getQueryString();
+    if (m_pCondition)
+        object += m_pCondition->getQuery();
+    if (page > 1)
+        object += QStringLiteral("&page=") + QString::number(page);
+    return object;
+}
+
+int CTovAffiliateSearchService::search(int& page)
+{
+    if (!m_pAccount || !m_pServer || !m_pCondition)
+        return StateNotReady;
+    releaseProducts();
+    m_nPage = page;
+    if (m_pWorker) {
+        m_pWorker->abandon();
+        m_pWorker = nullptr;
+    }
+    m_pWorker = new CTovAffLoadProductThread;
+    m_pWorker->m_pOwner = this;
+    if (!m_pWorker->CreateThread()) {
+        // No worker runs, so there is nothing to wait for: report no answer.
+        m_nState = StateNoAnswer;
+        m_nPage = m_nPageCount = m_nCount = 0;
+        page = m_nPage;
+        return m_nState;
+    }
+    const QString text = plat::loadString(IDS_DOWNLOADING_PRODUCTS);
+    m_pWorker->waitUntilDone(true, QApplication::activeWindow(), text, text);
+    page = m_nPage;
+    return m_nState;
+}
+
+int CTovAffiliateSearchService::CTovAffLoadProductThread::Run()
+{
+    CTovAffiliateSearchService* owner = m_pOwner;
+    if (!owner) {
+        endRun();
+        return 0;
+    }
+    m_bFinished.store(0);
+    const QString object = owner->requestObject(owner->m_nPage);
+    CTovAffWebAccess web;
+    owner->m_strMessage.clear();
+    const std::atomic<int>* cancel = m_pLoading ? &m_pLoading->m_bCancelled : &m_bCancel;
+    if (!web.request(owner->m_pServer->hostName, quint16(owner->m_pServer->portNumber()), object, 0, QString(),
+                     cancel)) {
+        owner->m_nState = StateNoAnswer;
+        owner->m_nPage = owner->m_nPageCount = owner->m_nCount = 0;
+    } else {
+        Document* document = parseAnswer(web);
+        if (!document) {
+            endRun();
+            return 0;
+        }
+        if (readStatus(document, owner->m_strMessage)) {
+            owner->m_nState = StateServiceError;
+            owner->m_nPage = owner->m_nPageCount = owner->m_nCount = 0;
+        } else {
+            readPaging(document, owner->m_nCount, owner->m_nPage, owner->m_nPageCount);
+            readProducts(document, owner->m_products);
+            owner->m_nState = StateSuccess;
+        }
+        DOM::getDOM()->deleteDocument(document);
+    }
+    if (m_pLoading && m_pLoading->m_bCancelled.load())
+        owner->m_nState = StateCancelled;
+    endRun();
+    return 0;
+}
+
+bool CTovAffiliateSearchService::readStatus(Document* document, QString& message)
+{
+    message.clear();
+    const Element* header = child(child(document, "Response"), "header:Header");
+    if (!header)
+        return false;
+    QString status;
+    CTovXMLParser::getChildText(header, QStringLiteral("Status"), status);
+    if (status.compare(QLatin1String("ClientError"), Qt::CaseInsensitive) == 0) {
+        CTovXMLParser::getChildText(header, QStringLiteral("StatusMsg"), message);
+        return true;
+    }
+    if (status.compare(QLatin1String("NotFound"), Qt::CaseInsensitive) == 0) {
+        message = plat::loadString(IDS_NOT_FOUND);
+        return true;
+    }
+    return false;
+}
+
+void CTovAffiliateSearchService::readPaging(Document* document, int& count, int& page, int& pageCount)
+{
+    const Element* body = child(child(document, "Response"), "Body");
+    const Node* first = body ? body->getFirstChild() : nullptr;
+    if (!first || first->getNodeType() == Node::TEXT_NODE)
+        return;
+    auto number = [first](const char* name) {
+        QString text;
+        CTovXMLParser::getChildText(first, QString::fromLatin1(name), text);
+        return decimalPrefix(text);
+    };
+    count = number("count");
+    page = number("page");
+    pageCount = number("pageCount");
+}
+
+void CTovAffiliateSearchService::readProducts(Document* document, QList<ProductItem*>& products)
+{
+    const NodeList items = document->getElementsByTagName(QStringLiteral("Item"));
+    for (int i = 0; i < items.length(); ++i) {
+        auto* product = new ProductItem;
+        products.append(product);
+        for (Node* n = items.item(i)->getFirstChild(); n; n = n->getNextSibling())
+            if (n->getNodeType() == Node::ELEMENT_NODE)
+                product->setField(n->getNodeName(), static_cast<Element*>(n)->getText());
+    }
+}
+
+int CTovAffiliateSearchService::readAccountCheck(Document* document)
+{
+    // The first identifier the answer marks false decides.
+    const NodeList args = document->getElementsByTagName(QStringLiteral("Arg"));
+    for (int i = 0; i < args.length(); ++i) {
+        const Element* arg = args.item(i);
+        if (arg->getText().compare(QLatin1String("false"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString key = arg->getAttribute(QStringLiteral("key"));
+        if (key.compare(QLatin1String("developerId"), Qt::CaseInsensitive) == 0)
+            return CheckDeveloperRejected;
+        if (key.compare(QLatin1String("affiliateId"), Qt::CaseInsensitive) == 0)
+            return CheckAffiliateRejected;
+    }
+    return CheckAccepted;
+}
+
+int CTovAffiliateSearchService::checkAccount(QString& message)
+{
+    if (!m_pAccount || !m_pServer || !m_pCondition)
+        return StateNotReady;
+    // One product is enough to learn whether the identifiers are accepted. The page size
+    // goes back at once, so that the condition does not store 1 as the user's choice.
+    const int hits = m_pCondition->getHits();
+    m_pCondition->setHits(1);
+    const QString object = requestObject(1);
+    m_pCondition->setHits(hits);
+    CTovAffWebAccess web;
+    if (!web.request(m_pServer->hostName, quint16(m_pServer->portNumber()), object, 0, QString(), nullptr))
+        return CheckNoAnswer;
+    Document* document = parseAnswer(web);
+    if (!document)
+        return CheckNoDocument;
+    const int result = readAccountCheck(document);
+    readStatus(document, message);
+    DOM::getDOM()->deleteDocument(document);
+    return result;
+}
