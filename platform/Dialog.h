@@ -1,0 +1,130 @@
+#pragma once
+// A dialog built from a dialog template. The window and its controls are made when the
+// dialog is run (DoModal) or created modelessly (Create), each control at its template
+// rectangle converted from dialog units with the template's font, and reached by its ID.
+//
+// Control events arrive as commands: OnCommand(id, notifyCode) for button clicks
+// (BN_CLICKED), combo-box selections (CBN_SELCHANGE), list-box selections and double
+// clicks when the list box notifies (LBN_SELCHANGE, LBN_DBLCLK) and edit changes
+// (EN_CHANGE). The default OnCommand sends IDOK to OnOK and IDCANCEL to OnCancel;
+// Escape and closing the window send IDCANCEL. OnOK and OnCancel end the dialog with
+// IDOK and IDCANCEL.
+//
+// A template of DialogStyle::Child makes an embedded page: Create(parent) puts it inside
+// parent, and Enter and Escape go on to the parent instead of ending the page.
+//
+// With a TestSeam installed, DoModal calls the seam's dialogOpened once the dialog is
+// shown and its modal loop runs.
+#include "DialogFont.h"
+#include "DialogTemplate.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+
+class QAbstractButton;
+
+namespace plat {
+
+class Dialog : public QDialog {
+    Q_OBJECT
+public:
+    // The template is looked up through the resource chain; without one the dialog
+    // cannot be run (DoModal returns -1, Create false).
+    explicit Dialog(int templateId, QWidget* parent = nullptr);
+    ~Dialog() override;
+
+    int templateId() const { return m_templateId; }
+    const DialogTemplate* dialogTemplate() const { return m_template; }
+    bool isChildPage() const;
+
+    // Builds the window, runs OnInitDialog and the modal loop, and returns the code given
+    // to EndDialog; -1 when the template is missing or the dialog is already running.
+    // Each run builds fresh controls, as each run makes a new window.
+    int DoModal();
+    // Builds the window without running it: a child page inside parent, or a modeless
+    // popup owned by parent. OnInitDialog runs; showing is left to the caller.
+    bool Create(QWidget* parent = nullptr);
+    bool isWindowCreated() const { return m_windowCreated; }
+    bool isRunningModal() const { return m_modalRunning; }
+    // Ends the modal loop with a code (or hides a modeless dialog). Called inside
+    // OnInitDialog, DoModal returns the code without showing the dialog.
+    void EndDialog(int result);
+
+    // The control with the ID (the first one, should the template repeat an ID), or null.
+    QWidget* GetDlgItem(int id) const;
+    template <class Widget> Widget* dlgItem(int id) const { return qobject_cast<Widget*>(GetDlgItem(id)); }
+    // The template of the control with the ID, or null.
+    const ControlTemplate* controlTemplate(int id) const;
+    // IDs of the addressable controls, in template order.
+    QList<int> controlIds() const;
+
+    QString GetDlgItemText(int id) const;
+    void SetDlgItemText(int id, const QString& text);
+    // 1 checked, 0 unchecked, 2 indeterminate.
+    int IsDlgButtonChecked(int id) const;
+    void CheckDlgButton(int id, int check);
+
+    // A repeating timer that calls OnTimer(timerId); setting an ID again restarts it.
+    void SetTimer(int timerId, int milliseconds);
+    void KillTimer(int timerId);
+
+    // A rectangle in this dialog's units converted to pixels.
+    QRect MapDialogRect(const QRect& dialogUnits) const { return m_font.toPixels(dialogUnits); }
+    const DialogFont& dialogFont() const { return m_font; }
+
+    // Delivers a command as the control with the ID would.
+    void sendCommand(int id, int notifyCode);
+
+    // What a control shows as its text (edit contents, label, button text, combo box
+    // text), and setting it the way the program sets a control's text.
+    static QString controlText(const QWidget* control);
+    static bool setControlText(QWidget* control, const QString& text);
+
+public slots:
+    // Escape and closing the window: the IDCANCEL command.
+    void reject() override;
+
+protected:
+    // Makes the widget for a control; the dialog places it and routes its events.
+    // Override to give a control a widget class of its own, calling the base for others.
+    virtual QWidget* CreateControl(const ControlTemplate& control);
+    // Called once the controls exist, before the dialog is shown. Returning true puts
+    // the focus on the first control that takes it.
+    virtual bool OnInitDialog();
+    virtual void OnCommand(int id, int notifyCode);
+    virtual void OnOK();
+    virtual void OnCancel();
+    virtual void OnTimer(int timerId);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    struct Control {
+        const ControlTemplate* resource;
+        QWidget* widget;
+        int group; // controls between two ctl::Group flags share a number
+    };
+
+    bool buildWindow();
+    void destroyControls();
+    void place(const Control& control);
+    void routeEvents(const Control& control);
+    void buttonClicked(QAbstractButton* button, const Control& control);
+    void attachMnemonics();
+    void focusFirstControl();
+
+    int m_templateId;
+    const DialogTemplate* m_template;
+    DialogFont m_font;
+    QList<Control> m_controls; // template order
+    QHash<int, QWidget*> m_byId;
+    QHash<int, int> m_timers; // timer ID -> Qt timer
+    bool m_windowCreated = false;
+    bool m_modalRunning = false;
+    bool m_ended = false;
+    int m_endCode = 0;
+};
+
+} // namespace plat
