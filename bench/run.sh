@@ -4,7 +4,7 @@
 set -euo pipefail
 build=${1:-build}
 for exe in "$build"/bench/bench_*; do
-  [ -x "$exe" ] || continue
+  [ -f "$exe" ] && [ -x "$exe" ] || continue
   out=$(mktemp)
   "$exe" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
          --benchmark_format=json --benchmark_out="$out" >/dev/null

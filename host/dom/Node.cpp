@@ -3,7 +3,6 @@
 #include "Document.h"
 #include "MarkupWriter.h"
 
-#include <vector>
 
 Node::Node(NodeType type, Document* owner, const QString& value)
     : m_type(type), m_owner(owner), m_value(value)
@@ -12,19 +11,20 @@ Node::Node(NodeType type, Document* owner, const QString& value)
 
 Node::~Node()
 {
-    // Deleted without recursion: a deep tree (tens of thousands of levels in a damaged
-    // file) must not exhaust the stack.
-    std::vector<Node*> doomed;
-    for (Node* c = m_firstChild; c; c = c->m_next)
-        doomed.push_back(c);
+    // Deleted without recursion and without a work list: a node's children are spliced
+    // in front of its next sibling before it goes, so a deep tree (a damaged file may
+    // nest tens of thousands of levels) never exhausts the stack.
+    Node* n = m_firstChild;
     m_firstChild = m_lastChild = nullptr;
-    while (!doomed.empty()) {
-        Node* n = doomed.back();
-        doomed.pop_back();
-        for (Node* c = n->m_firstChild; c; c = c->m_next)
-            doomed.push_back(c);
-        n->m_firstChild = n->m_lastChild = nullptr;
+    while (n) {
+        Node* next = n->m_next;
+        if (n->m_firstChild) {
+            n->m_lastChild->m_next = next;
+            next = n->m_firstChild;
+            n->m_firstChild = n->m_lastChild = nullptr;
+        }
         delete n;
+        n = next;
     }
 }
 

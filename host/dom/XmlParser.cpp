@@ -2,21 +2,18 @@
 
 #include "Document.h"
 
+#include <QMultiHash>
 #include <QXmlStreamReader>
 #include <vector>
 
 namespace {
 
-// Drops whitespace-only text children of an element that also has element children:
-// that whitespace is layout between elements, not content.
-void dropLayoutWhitespace(Node* parent)
+// Whitespace-only text before an element's first child element is layout, not content,
+// once that element turns out to hold elements. (Whitespace after a child element is
+// never kept in the first place.)
+void dropLeadingLayoutWhitespace(Node* parent)
 {
-    bool hasElement = false;
-    for (Node* c = parent->getFirstChild(); c && !hasElement; c = c->getNextSibling())
-        hasElement = c->getNodeType() == Node::ELEMENT_NODE;
-    if (!hasElement)
-        return;
-    for (Node* c = parent->getFirstChild(); c;) {
+    for (Node* c = parent->getFirstChild(); c && c->getNodeType() != Node::ELEMENT_NODE;) {
         Node* next = c->getNextSibling();
         if (c->getNodeType() == Node::TEXT_NODE && c->getNodeValue().trimmed().isEmpty())
             delete parent->removeChild(c);
@@ -34,6 +31,28 @@ QString declarationData(const QXmlStreamReader& reader)
     return data;
 }
 
+// Element and attribute names repeat through a document: each distinct name is made
+// once and shared by every node that carries it.
+class NameTable {
+public:
+    QString get(QStringView name)
+    {
+        const size_t key = qHash(name);
+        auto it = m_names.constFind(key);
+        while (it != m_names.cend() && it.key() == key) {
+            if (it.value() == name)
+                return it.value();
+            ++it;
+        }
+        const QString made = name.toString();
+        m_names.insert(key, made);
+        return made;
+    }
+
+private:
+    QMultiHash<size_t, QString> m_names;
+};
+
 } // namespace
 
 int DomParsers::parseXml(Document* document, Node* parent, const QString& text)
@@ -44,10 +63,15 @@ int DomParsers::parseXml(Document* document, Node* parent, const QString& text)
     QXmlStreamReader reader(topLevel ? text : QStringLiteral("<_fragment_>") + text + QStringLiteral("</_fragment_>"));
     reader.setNamespaceProcessing(false);
 
-    std::vector<Node*> open{parent};
+    NameTable names;
+    struct Open {
+        Node* node;
+        bool hasElement;
+    };
+    std::vector<Open> open{{parent, true}};
     int added = 0;
     auto append = [&](Node* node) {
-        open.back()->appendChild(node);
+        open.back().node->appendChild(node);
         if (open.size() == 1)
             ++added;
     };
@@ -64,31 +88,35 @@ int DomParsers::parseXml(Document* document, Node* parent, const QString& text)
                 skippedWrapper = true;
                 break;
             }
-            Element* e = document->createElement(reader.qualifiedName().toString());
-            for (const QXmlStreamAttribute& a : reader.attributes())
-                e->setAttribute(a.qualifiedName().toString(), a.value().toString());
+            Element* e = document->createElement(names.get(reader.qualifiedName()));
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const QXmlStreamAttribute& a : attributes)
+                e->setAttribute(names.get(a.qualifiedName()), a.value().toString());
             // Namespace declarations are attributes like any other when namespace
             // processing is off, but the reader reports them apart.
-            for (const QXmlStreamNamespaceDeclaration& ns : reader.namespaceDeclarations()) {
+            const QXmlStreamNamespaceDeclarations declarations = reader.namespaceDeclarations();
+            for (const QXmlStreamNamespaceDeclaration& ns : declarations) {
                 const QString name = ns.prefix().isEmpty() ? QStringLiteral("xmlns")
                                                            : QStringLiteral("xmlns:") + ns.prefix().toString();
                 if (!e->hasAttribute(name))
                     e->setAttribute(name, ns.namespaceUri().toString());
             }
             append(e);
-            open.push_back(e);
+            open.back().hasElement = true;
+            open.push_back({e, false});
             break;
         }
         case QXmlStreamReader::EndElement:
             if (open.size() > 1) {
-                dropLayoutWhitespace(open.back());
+                if (open.back().hasElement)
+                    dropLeadingLayoutWhitespace(open.back().node);
                 open.pop_back();
             }
             break;
         case QXmlStreamReader::Characters: {
-            if (open.size() == 1 && reader.isWhitespace())
-                break; // layout between top-level nodes
-            Node* last = open.back()->getLastChild();
+            if (open.back().hasElement && reader.isWhitespace())
+                break; // layout between elements (and between top-level nodes)
+            Node* last = open.back().node->getLastChild();
             if (last && last->getNodeType() == Node::TEXT_NODE)
                 last->setNodeValue(last->getNodeValue() + reader.text().toString());
             else
