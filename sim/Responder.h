@@ -1,0 +1,68 @@
+#pragma once
+// Turns one request into one reply: the search endpoint, the pictures, and the small
+// product, shop and affiliate pages the answers link to. Holds no mutable state, so
+// the server's threads share one responder.
+#include "sim/AnswerWriter.h"
+#include "sim/Catalogue.h"
+#include "sim/QueryString.h"
+#include "sim/SiteLinks.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+namespace sim {
+
+struct Reply {
+    int status = 200;
+    QByteArray contentType;
+    QByteArray body;
+    QByteArray location;  // set for redirects
+
+    bool isXml() const { return contentType.startsWith("text/xml"); }
+};
+
+// The developer and affiliate IDs the service accepts.
+struct Identifiers {
+    QSet<QString> developers;
+    QSet<QString> affiliates;
+};
+
+class Responder {
+public:
+    // base: "http://host:port"; apiPath: the search endpoint's path ("/services/rest").
+    Responder(const Catalogue& catalogue, const QString& base, const QString& apiPath, bool pretty);
+    Responder(const Responder&) = delete;
+    Responder& operator=(const Responder&) = delete;
+
+    // path: the request's decoded path. oversize > 0 asks for an answer of at least
+    // that many bytes (items repeated) or, for a picture, a very large one.
+    Reply respond(const QString& path, const QueryString& query, const Identifiers& ids,
+                  long long oversize = 0) const;
+    // An error page with the given HTTP status.
+    static Reply statusPage(int status);
+
+    const SiteLinks& links() const { return m_links; }
+    bool isApi(const QString& path) const { return path == m_apiPath; }
+    static bool isImage(const QString& path) { return path.startsWith(QLatin1String("/img/")); }
+
+private:
+    Reply api(const QueryString& query, const Identifiers& ids, long long oversize) const;
+    Reply itemSearch(const QList<AnswerArg>& args, const QueryString& query, const QString& affiliateId,
+                     long long oversize) const;
+    Reply genreSearch(const QList<AnswerArg>& args, const QueryString& query, long long oversize) const;
+    Reply image(const QString& path, long long oversize) const;
+    Reply itemPage(const QString& path) const;
+    Reply shopPage(const QString& path) const;
+    Reply affiliateRedirect(const QString& path, const QueryString& query, const Identifiers& ids) const;
+    Reply indexPage(const Identifiers& ids) const;
+    Reply clientError(const QList<AnswerArg>& args, const QString& message) const;
+    Reply notFound(const QList<AnswerArg>& args, const QString& message) const;
+
+    const Catalogue& m_catalogue;
+    SiteLinks m_links;
+    QString m_apiPath;
+    AnswerWriter m_writer;
+};
+
+} // namespace sim

@@ -1,0 +1,247 @@
+#include "AffiliateApiHost.h"
+#include "CRegistryBase.h"
+#include "CTovAffiliateLoading.h"
+#include "CTovAffiliateRakutenCondition.h"
+#include "CTovAffiliateSearchService.h"
+#include "CTqmCommon.h"
+#include "DOM.h"
+#include "DialogDriver.h"
+#include "Document.h"
+#include "ProductItem.h"
+#include "QtPrinters.h"
+#include "ResourceChain.h"
+#include "ScopedSeam.h"
+#include "SearchFixture.h"
+
+#include <memory>
+
+namespace {
+
+using SearchService = SearchFixture;
+
+std::unique_ptr<Document> answer(const QString& xml)
+{
+    std::unique_ptr<Document> doc(DOM::getDOM()->createDocument("Root"));
+    doc->createNodes(xml, int(xml.size()), nullptr, false);
+    return doc;
+}
+
+QString header(const QString& status, const QString& message = QString())
+{
+    return "<Response><header:Header><Status>" + status + "</Status><StatusMsg>" + message
+        + "</StatusMsg></header:Header>";
+}
+
+TEST(AnswerReading, Status)
+{
+    struct Case { QString xml; bool error; QString message; };
+    const Case cases[] = {
+        {header("Success") + "</Response>", false, ""},
+        {header("notfound") + "</Response>", true, plat::loadString(9028)},
+        {header("NOTFOUND") + "</Response>", true, plat::loadString(9028)},
+        {header("ClientError", "keyword is not valid") + "</Response>", true, "keyword is not valid"},
+        {"<Response><header:Header><Status>clienterror</Status></header:Header></Response>", true, ""},
+        {header("ServerError", "x") + "</Response>", false, ""},
+        {"<Response><Status>NotFound</Status></Response>", false, ""}, // no header: not read
+        {"<other/>", false, ""},
+    };
+    for (const Case& c : cases) {
+        QString message = "old";
+        EXPECT_EQ(CTovAffiliateSearchService::readStatus(answer(c.xml).get(), message), c.error) << c.xml.toStdString();
+        EXPECT_EQ(message, c.message) << c.xml.toStdString();
+    }
+    EXPECT_EQ(plat::loadString(9028), QString::fromUtf8("検索条件を満たした商品が見つかりませんでした。"));
+}
+
+TEST(AnswerReading, PagingAndProducts)
+{
+    struct Case { QString body; int count, page, pageCount; };
+    const Case cases[] = {
+        {"<Body><op><count>95</count><page>2</page><pageCount>4</pageCount></op></Body>", 95, 2, 4},
+        {"<Body/>", -1, -1, -1},                                 // no first child: left as they were
+        {"<Body>text<op><count>5</count></op></Body>", -1, -1, -1}, // first child is text
+        {"<Body><op><count>7x</count></op></Body>", 7, 0, 0},     // missing numbers read as 0
+    };
+    for (const Case& c : cases) {
+        int count = -1, page = -1, pageCount = -1;
+        CTovAffiliateSearchService::readPaging(answer(header("Success") + c.body + "</Response>").get(), count,
+                                               page, pageCount);
+        EXPECT_EQ(count, c.count) << c.body.toStdString();
+        EXPECT_EQ(page, c.page) << c.body.toStdString();
+        EXPECT_EQ(pageCount, c.pageCount) << c.body.toStdString();
+    }
+
+    QList<ProductItem*> products;
+    CTovAffiliateSearchService::readProducts(
+        answer("<R><Items><Item><a>1</a><a>2</a><!--c--><b/></Item><x><Item><a>3</a></Item></x></Items></R>").get(),
+        products);
+    ASSERT_EQ(products.size(), 2);
+    EXPECT_EQ(products[0]->field("a"), "2"); // the later of a repeated name
+    EXPECT_EQ(products[0]->field("b"), "");
+    EXPECT_EQ(products[0]->fields().size(), 2);
+    EXPECT_EQ(products[1]->field("a"), "3");
+    EXPECT_EQ(products[1]->field("missing"), "");
+    EXPECT_EQ(products[0]->refCount(), 1);
+    for (ProductItem* p : products)
+        ProductItem::release(p);
+}
+
+TEST(AnswerReading, FirstRejectedIdentifierDecides)
+{
+    struct Case { QString args; int result; };
+    const Case cases[] = {
+        {"<Arg key='developerId'>d</Arg><Arg key='affiliateId'>a</Arg>", 0},
+        {"<Arg key='affiliateId'>FALSE</Arg><Arg key='developerId'>false</Arg>", 3},
+        {"<Arg key='developerid'>false</Arg><Arg key='affiliateId'>false</Arg>", 2},
+        {"<Arg key='keyword'>false</Arg><Arg key='affiliateId'>false</Arg>", 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CTovAffiliateSearchService::readAccountCheck(answer("<R><Args>" + c.args + "</Args></R>").get()),
+                  c.result) << c.args.toStdString();
+}
+
+TEST_F(SearchService, RequestObjects)
+{
+    CTovAffiliateSearchService service(server(), &account);
+    const QString start = "/services/rest?developerId=demo-developer&affiliateId=demo-affiliate"
+                          "&operation=ItemSearch&version=2009-04-15&keyword=&sort=%2BupdateTimestamp&hits=30"
+                          "&availability=1&imageFlag=0&carrier=0";
+    EXPECT_EQ(service.requestObject(1), start);
+    EXPECT_EQ(service.requestObject(2), start + "&page=2");
+    EXPECT_EQ(CTovAffiliateSearchService(server(), nullptr).requestObject(1), "");
+    EXPECT_EQ(CTovAffiliateSearchService(nullptr, &account).requestObject(1), "");
+}
+
+TEST_F(SearchService, SuccessReadsPagingAndProducts)
+{
+    plat::ScopedSeam seam; // the progress dialog opens and closes by itself
+    CTovAffiliateSearchService service(server(), &account);
+    auto* condition = static_cast<CTovAffiliateRakutenCondition*>(service.getCondition());
+    condition->m_nHits = 5;
+    int page = 2;
+    ASSERT_EQ(service.search(page), CTovAffiliateSearchService::StateSuccess);
+    EXPECT_EQ(page, 2);
+    EXPECT_GT(service.getCount(), 10);
+    EXPECT_EQ(service.getPageCount(), std::min(100, (service.getCount() + 4) / 5));
+    ASSERT_EQ(service.getProducts().size(), 5);
+    EXPECT_FALSE(service.getProducts()[0]->field(server()->itemNameField).isEmpty());
+    EXPECT_TRUE(QString::fromStdString(simulator.lastTarget()).endsWith("&hits=5&availability=1&imageFlag=0&carrier=0&page=2"));
+    EXPECT_EQ(seam.openedDialogs(), QList<int>{CTovAffiliateLoading::IDD});
+}
+
+TEST_F(SearchService, ServiceErrorsEndAsStateOne)
+{
+    plat::ScopedSeam seam;
+    CTovAffiliateSearchService service(server(), &account);
+    auto* condition = static_cast<CTovAffiliateRakutenCondition*>(service.getCondition());
+    condition->m_strKeyword = QString::fromUtf8("存在しない商品ずずずず");
+    int page = 1;
+    EXPECT_EQ(service.search(page), CTovAffiliateSearchService::StateServiceError);
+    EXPECT_EQ(service.getMessage(), plat::loadString(9028));
+    EXPECT_EQ(page, 0);
+
+    condition->m_strKeyword.clear();
+    condition->m_nHits = 31; // the service refuses more than 30 per page
+    page = 1;
+    EXPECT_EQ(service.search(page), CTovAffiliateSearchService::StateServiceError);
+    EXPECT_FALSE(service.getMessage().isEmpty());
+    EXPECT_NE(service.getMessage(), plat::loadString(9028));
+}
+
+TEST_F(SearchService, EveryMisbehaviourEndsInItsState)
+{
+    plat::ScopedSeam seam;
+    CTovAffiliateSearchService service(server(), &account);
+    struct Case { const char* name; sim::Fault fault; int state; };
+    const Case cases[] = {
+        {"404", sim::Fault::status(404), 0},
+        {"500", sim::Fault::status(500), 0},
+        {"empty body", sim::Fault::emptyBody(), 0},
+        {"closed early", sim::Fault::closeEarly(300), 0},
+        {"truncated", sim::Fault::truncated(), 2},
+        {"malformed", sim::Fault::malformed(), 2},
+        {"slow", sim::Fault::delay(300), 2},
+        {"oversized", sim::Fault::oversized(4 << 20), 2},
+    };
+    for (const Case& c : cases) {
+        simulator.addFault(c.fault);
+        int page = 1;
+        EXPECT_EQ(service.search(page), c.state) << c.name;
+        if (c.state == 0) {
+            EXPECT_EQ(service.getPage(), 0) << c.name;
+            EXPECT_TRUE(service.getProducts().isEmpty()) << c.name;
+        }
+    }
+    EXPECT_EQ(seam.openedDialogs().size(), int(std::size(cases)));
+}
+
+TEST_F(SearchService, CancelDuringAStalledAnswerEndsAsStateFour)
+{
+    plat::ScopedSeam seam;
+    seam.onDialog(CTovAffiliateLoading::IDD, [](plat::DialogDriver& d) { d.press(2); });
+    simulator.addFault(sim::Fault::stall(0));
+    CTovAffiliateSearchService service(server(), &account);
+    int page = 1;
+    EXPECT_EQ(service.search(page), CTovAffiliateSearchService::StateCancelled);
+
+    // Against a server that never answers at all.
+    SilentPort silent;
+    AffiliateServer deaf = *server();
+    deaf.hostName = "127.0.0.1";
+    deaf.port = QString::number(silent.port());
+    seam.onDialog(CTovAffiliateLoading::IDD, [](plat::DialogDriver& d) { d.press(2); });
+    CTovAffiliateSearchService other(&deaf, &account);
+    page = 1;
+    EXPECT_EQ(other.search(page), CTovAffiliateSearchService::StateCancelled);
+}
+
+TEST_F(SearchService, NotReadyWithoutAccountServerOrCondition)
+{
+    AffiliateServer other = *server();
+    other.serverName = "other.example";
+    int page = 1;
+    EXPECT_EQ(CTovAffiliateSearchService(&other, &account).search(page), 3);
+    EXPECT_EQ(CTovAffiliateSearchService(server(), nullptr).search(page), 3);
+    EXPECT_EQ(CTovAffiliateSearchService(nullptr, &account).search(page), 3);
+    EXPECT_EQ(page, 1);
+    EXPECT_EQ(simulator.requestCount(), 0);
+}
+
+TEST_F(SearchService, AccountCheck)
+{
+    struct Case { const char* name; QString developer; QString affiliate; int result; };
+    const Case cases[] = {
+        {"accepted", "demo-developer", "demo-affiliate", 0},
+        {"developer", "nobody", "demo-affiliate", 2},
+        {"affiliate", "demo-developer", "nobody", 3},
+        {"both", "nobody", "nobody", 2},
+    };
+    for (const Case& c : cases) {
+        CTovAffiliateRakutenUser user;
+        setIds(user, c.developer, c.affiliate);
+        QString message;
+        CTovAffiliateSearchService check(server(), &user);
+        EXPECT_EQ(check.checkAccount(message), c.result) << c.name;
+        EXPECT_TRUE(QString::fromStdString(simulator.lastTarget()).contains("&hits=1&")) << c.name;
+    }
+    simulator.addFault(sim::Fault::status(500));
+    QString message;
+    EXPECT_EQ(CTovAffiliateSearchService(server(), &account).checkAccount(message), 1);
+}
+
+TEST_F(SearchService, TheAccountCheckDoesNotStoreItsPageSize)
+{
+    {
+        CRegistryBase reg(CTqmCommon::getHKCUTovpageOptions(), 1, 1);
+        reg.SetValueDWORD(RAKUTEN_CONDITION_NUMBER_PAGE, 20);
+    }
+    {
+        QString message;
+        CTovAffiliateSearchService check(server(), &account);
+        EXPECT_EQ(check.checkAccount(message), 0);
+    }
+    CTovAffiliateSearchService next(server(), &account);
+    EXPECT_TRUE(next.requestObject(1).contains("&hits=20&"));
+}
+
+} // namespace

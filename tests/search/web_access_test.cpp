@@ -1,0 +1,187 @@
+#include "CTovAffWebAccess.h"
+#include "CTqmCommon.h"
+#include "QtPrinters.h"
+#include "SearchFixture.h"
+#include "sim/SiteLinks.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <thread>
+
+namespace {
+
+using WebAccess = SearchFixture;
+
+QString apiObject(const sim::Simulator& s, const QString& query)
+{
+    return QString::fromStdString(s.apiPath()) + "?" + query;
+}
+
+// The picture of the first product that has one in JPEG.
+QString jpegUrl(const sim::Simulator& s, int size)
+{
+    const auto& products = s.catalogue().products();
+    const sim::Product& product = *std::find_if(products.begin(), products.end(), [](const sim::Product& p) {
+        return p.hasImage && p.imageFormat == sim::ImageFormat::Jpeg;
+    });
+    return sim::SiteLinks(QString::fromStdString(s.baseUrl())).imageUrl(product, size);
+}
+
+const QString kItemQuery = "developerId=demo-developer&affiliateId=demo-affiliate&operation=ItemSearch"
+                           "&version=2009-04-15&keyword=&hits=3";
+
+TEST(WebAccessUnit, SplitsUrls)
+{
+    struct Case { QString url; int ok; QString host; int port; QString object; };
+    const Case cases[] = {
+        {"http://h:8080/a/b", 1, "h", 8080, "/a/b"},
+        {"http://example.test/p?q=1&r=/x", 1, "example.test", 80, "/p?q=1&r=/x"},
+        {"http://h", 0, "", 0, ""},
+        {"h/a/b", 0, "", 0, ""},
+        {"http://h:81x/", 1, "h", 81, "/"},
+    };
+    for (const Case& c : cases) {
+        QString host, object;
+        quint16 port = 0;
+        EXPECT_EQ(CTovAffWebAccess::splitUrl(c.url, host, port, object), c.ok) << c.url.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(host, c.host);
+            EXPECT_EQ(port, c.port);
+            EXPECT_EQ(object, c.object);
+        }
+    }
+}
+
+TEST(WebAccessUnit, CachePathsStayInsideTheCacheFolder)
+{
+    tovtest::TempRoot root;
+    const QString cache = CTqmCommon::getProductFolder(CTqmCommon::DownloadCache, 0);
+    struct Case { QString object; QString relative; };
+    const Case cases[] = {
+        {"/p/q?a=1&b=2", "AFF\\p\\q_a=1&b=2.xml"},
+        {"/rest?developerId=../../../etc/x&g=0", "AFF\\rest_developerId=..\\%2E%2E\\%2E%2E\\etc\\x&g=0.xml"},
+        {"/a/./b/..", "AFF\\a\\%2E\\b\\...xml"},
+        {"//abs/path", "AFF\\\\abs\\path.xml"},
+    };
+    for (const Case& c : cases) {
+        const QString path = CTovAffWebAccess::cachePathFor(c.object);
+        EXPECT_EQ(path, cache + c.relative) << c.object.toStdString();
+        const QString native = QDir::cleanPath(CTqmCommon::getNativePath(path));
+        EXPECT_TRUE(native.startsWith(QDir::cleanPath(CTqmCommon::getNativePath(cache)) + "/"))
+            << native.toStdString();
+    }
+}
+
+TEST_F(WebAccess, FetchesIntoMemoryAndRefusesBadAnswers)
+{
+    CTovAffWebAccess web;
+    ASSERT_EQ(web.request("127.0.0.1", quint16(simulator.port()), apiObject(simulator, kItemQuery), 0, "", nullptr), 1);
+    EXPECT_TRUE(web.getResponseText().contains("<itemName>"));
+    EXPECT_EQ(web.getReceived(), quint32(web.getResponse().size()));
+
+    struct Case { const char* name; sim::Fault fault; };
+    const Case cases[] = {
+        {"404", sim::Fault::status(404)}, {"500", sim::Fault::status(500)}, {"empty", sim::Fault::emptyBody()},
+        {"closed early", sim::Fault::closeEarly(100)},
+    };
+    for (const Case& c : cases) {
+        simulator.addFault(c.fault);
+        EXPECT_EQ(web.request("127.0.0.1", quint16(simulator.port()), apiObject(simulator, kItemQuery), 0, "", nullptr), 0)
+            << c.name;
+        EXPECT_TRUE(web.getResponse().isEmpty()) << c.name;
+    }
+    // A status of 400 or more is refused before the body is read.
+    simulator.addFault(sim::Fault::status(404));
+    web.request("127.0.0.1", quint16(simulator.port()), apiObject(simulator, kItemQuery), 0, "", nullptr);
+    EXPECT_EQ(web.getReceived(), 0u);
+    EXPECT_EQ(web.getStatusCode(), 404);
+    // Nobody listening.
+    int deadPort = 0;
+    {
+        SilentPort closed;
+        deadPort = closed.port();
+    }
+    EXPECT_EQ(web.request("127.0.0.1", quint16(deadPort), "/x", 0, "", nullptr), 0);
+    EXPECT_EQ(web.request("", 80, "/x", 0, "", nullptr), 0);
+}
+
+TEST_F(WebAccess, DownloadsToFilesAndNeverLeavesAPartialOne)
+{
+    CTovAffWebAccess web;
+    const QString url = jpegUrl(simulator, 128);
+    const QString target = CTqmCommon::toModulePath(root.file("pic.jpg"));
+    ASSERT_EQ(web.requestUrl(url, 1, target), 1) << url.toStdString() << " " << web.getStatusCode();
+    EXPECT_FALSE(QImage(root.file("pic.jpg")).isNull());
+    EXPECT_EQ(tovtest::readAll(root.file("pic.jpg")).size(), qsizetype(web.getReceived()));
+
+    const QString other = CTqmCommon::toModulePath(root.file("partial.jpg"));
+    simulator.addFault(sim::Fault::closeEarly(200).on(sim::Fault::Scope::Images));
+    EXPECT_EQ(web.requestUrl(url, 1, other), 0);
+    EXPECT_FALSE(QFileInfo::exists(root.file("partial.jpg")));
+    // A failed download leaves an earlier complete file as it was.
+    simulator.addFault(sim::Fault::status(500).on(sim::Fault::Scope::Images));
+    EXPECT_EQ(web.requestUrl(url, 1, target), 0);
+    EXPECT_FALSE(QImage(root.file("pic.jpg")).isNull());
+    EXPECT_EQ(QDir(root.path()).entryList({"*.jpg*", "*.png*", "*.gif*"}, QDir::Files), QStringList{"pic.jpg"});
+}
+
+TEST_F(WebAccess, CancelStopsATransferThatStallsAndRemovesTheFile)
+{
+    std::atomic<int> cancel{0};
+    simulator.addFault(sim::Fault::stall(10).on(sim::Fault::Scope::Images));
+    std::thread canceller([&] {
+        while (simulator.requestCount() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        cancel.store(1);
+    });
+    CTovAffWebAccess web;
+    const QString url = jpegUrl(simulator, 64);
+    QString host, object;
+    quint16 port = 0;
+    ASSERT_TRUE(CTovAffWebAccess::splitUrl(url, host, port, object));
+    EXPECT_EQ(web.request(host, port, object, 1, CTqmCommon::toModulePath(root.file("s.jpg")), &cancel), 0);
+    canceller.join();
+    EXPECT_FALSE(QFileInfo::exists(root.file("s.jpg")));
+
+    // A server that accepts and never answers at all.
+    SilentPort silent;
+    cancel.store(0);
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        cancel.store(1);
+    });
+    EXPECT_EQ(web.request("127.0.0.1", quint16(silent.port()), "/x", 0, "", &cancel), 0);
+    later.join();
+}
+
+TEST_F(WebAccess, CachedRequestsAreServedFromDiskUntilTheFileGoes)
+{
+    const QString object = apiObject(simulator, "developerId=demo-developer&affiliateId=demo-affiliate"
+                                                "&operation=GenreSearch&version=2007-04-11&genreId=0");
+    CTovAffWebAccess web;
+    ASSERT_EQ(web.requestCached("127.0.0.1", object, quint16(simulator.port()), 1), 1);
+    const QByteArray first = web.getResponse();
+    const QString cacheFile = CTqmCommon::getNativePath(web.getCachePath());
+    EXPECT_EQ(tovtest::readAll(cacheFile), first);
+    EXPECT_TRUE(cacheFile.contains("/AFF/services/rest_developerId=")) << cacheFile.toStdString();
+    const long long before = simulator.requestCount();
+
+    CTovAffWebAccess again;
+    ASSERT_EQ(again.requestCached("127.0.0.1", object, quint16(simulator.port()), 1), 1);
+    EXPECT_EQ(again.getResponse(), first);
+    EXPECT_EQ(simulator.requestCount(), before);
+
+    QFile::remove(cacheFile);
+    ASSERT_EQ(again.requestCached("127.0.0.1", object, quint16(simulator.port()), 1), 1);
+    EXPECT_EQ(simulator.requestCount(), before + 1);
+
+    // A failed cached request leaves no file and no cache path.
+    QFile::remove(cacheFile);
+    simulator.addFault(sim::Fault::emptyBody());
+    EXPECT_EQ(again.requestCached("127.0.0.1", object, quint16(simulator.port()), 1), 0);
+    EXPECT_TRUE(again.getCachePath().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(cacheFile));
+}
+
+} // namespace
