@@ -5,6 +5,7 @@
 #include "CTovAffModule.h"
 #include "CTovAffiliateRakutenUser.h"
 #include "CTovAffiliateSearchService.h"
+#include "CTovAffWebAccess.h"
 #include "DemoProfile.h"
 #include "ProductItem.h"
 #include "sim/Simulator.h"
@@ -93,4 +94,19 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     CTovAffModule::releaseAll();
     return 0;
+}
+namespace {
+void Probe_WebAccessOnly(benchmark::State& state)
+{
+    Setup& s = setup();
+    CTovAffiliateSearchService service(s.server, &s.account);
+    const QString object = service.requestObject(1);
+    for (auto _ : state) {
+        CTovAffWebAccess web;
+        web.request("127.0.0.1", quint16(s.simulator.port()), object, 0, QString(), nullptr);
+        benchmark::DoNotOptimize(web.getResponse().size());
+        state.counters["bytes"] = web.getResponse().size();
+    }
+}
+BENCHMARK(Probe_WebAccessOnly)->Arg(30)->Unit(benchmark::kMicrosecond);
 }

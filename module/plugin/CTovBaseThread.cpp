@@ -15,8 +15,8 @@ CTovBaseThread::CTovBaseThread(bool withDialog)
 
 CTovBaseThread::~CTovBaseThread()
 {
-    // Waiting for the thread makes deleting a finished worker safe while its thread
-    // still unwinds. A worker that deletes itself has detached its thread first.
+    // Owners let go through abandon(), which waits for the thread first; this is the
+    // last guard. A worker that deletes itself has detached its thread before.
     if (m_thread.joinable())
         m_thread.join();
     if (m_pLoading) {
@@ -80,12 +80,20 @@ void CTovBaseThread::threadMain()
 
 void CTovBaseThread::abandon()
 {
-    int expected = Running;
-    if (m_state.compare_exchange_strong(expected, Abandoned)) {
+    // A finished worker goes at once: deleting waits for its thread to leave.
+    if (!m_bFinished.load()) {
+        // Cancel before handing the object over: once the thread owns it, this side
+        // must not touch it again.
         m_bCancel.store(1);
-        return;
+        int expected = Running;
+        if (m_state.compare_exchange_strong(expected, Abandoned))
+            return;
     }
-    delete this; // finished (or never started)
+    // Finished, or never started. The thread may still be on its way out of the
+    // worker's virtual operations: let it leave before the object is taken apart.
+    if (m_thread.joinable())
+        m_thread.join();
+    delete this;
 }
 
 void CTovBaseThread::waitUntilDone(bool showDialog, QWidget* parent, const QString& title, const QString& text)

@@ -26,7 +26,7 @@ public:
 
     // For an owner done with the worker: a finished worker is deleted at once; a running
     // one is cancelled and deletes itself when its thread ends. Do not use the pointer
-    // afterwards.
+    // afterwards. Owners let go of workers only through this.
     virtual void abandon();
 
     // Starts the thread. False when it cannot be started: the worker then never
