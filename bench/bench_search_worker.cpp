@@ -80,7 +80,22 @@ void Search_WorkerRun(benchmark::State& state)
     }
 }
 
+// The web access alone, to tell its share from the answer reading's.
+void WebAccess_Request(benchmark::State& state)
+{
+    Setup& s = setup();
+    CTovAffiliateSearchService service(s.server, &s.account);
+    const QString object = service.requestObject(1);
+    for (auto _ : state) {
+        CTovAffWebAccess web;
+        if (!web.request("127.0.0.1", quint16(s.simulator.port()), object, 0, QString(), nullptr))
+            state.SkipWithError("the request failed");
+        benchmark::DoNotOptimize(web.getResponse().size());
+    }
+}
+
 BENCHMARK(Baseline_CurlGet)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WebAccess_Request)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Search_WorkerRun)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 } // namespace
@@ -94,19 +109,4 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     CTovAffModule::releaseAll();
     return 0;
-}
-namespace {
-void Probe_WebAccessOnly(benchmark::State& state)
-{
-    Setup& s = setup();
-    CTovAffiliateSearchService service(s.server, &s.account);
-    const QString object = service.requestObject(1);
-    for (auto _ : state) {
-        CTovAffWebAccess web;
-        web.request("127.0.0.1", quint16(s.simulator.port()), object, 0, QString(), nullptr);
-        benchmark::DoNotOptimize(web.getResponse().size());
-        state.counters["bytes"] = web.getResponse().size();
-    }
-}
-BENCHMARK(Probe_WebAccessOnly)->Arg(30)->Unit(benchmark::kMicrosecond);
 }

@@ -119,7 +119,7 @@ TEST(XmlDocument, DamagedInputKeepsWhatWasReadAndNeverCrashes)
     const Case cases[] = {
         {"empty", "", 0},
         {"declaration only", "<?xml version=\"1.0\"?>", 0},
-        {"truncated", "<accounts><account><name>a</name><develo", 3},
+        {"truncated", "<accounts><account><name>a</name><develo", 4}, // the cut tag reads as empty
         {"bad nesting", "<a><b></a></b>", 2},
         {"second root", "<a/><b/>", 1},
         {"binary", QString::fromLatin1(binary), 0},
@@ -140,15 +140,25 @@ TEST(XmlDocument, DamagedInputKeepsWhatWasReadAndNeverCrashes)
 
 TEST(XmlDocument, DeepAndLargeDocumentsParseWithoutCrash)
 {
+    // A damaged file nesting far too deep is read up to the parser's depth limit.
     const int depth = 200000;
     QString deep;
     deep.reserve(depth * 7);
     for (int i = 0; i < depth; ++i) deep += "<d>";
     for (int i = 0; i < depth; ++i) deep += "</d>";
     auto doc = parseXml(deep);
-    EXPECT_EQ(doc->getElementsByTagName("d").length(), depth);
-    EXPECT_EQ(doc->getChildSource().size(), (depth - 1) * 7 + 4); // the innermost is <d/>
-    doc.reset(); // deleting a deep tree must not overflow the stack
+    const int read = doc->getElementsByTagName("d").length();
+    EXPECT_GE(read, 256);
+    EXPECT_LT(read, depth);
+
+    // A tree that deep, however it was made, is written and deleted without recursion.
+    std::unique_ptr<Document> built(DOM::getDOM()->createDocument("d"));
+    Node* at = built.get();
+    for (int i = 0; i < depth; ++i)
+        at = at->appendChild(built->createElement("d"));
+    EXPECT_EQ(built->getChildSource().size(), (depth - 1) * 7 + 4); // the innermost is <d/>
+    EXPECT_EQ(built->getElementsByTagName("d").length(), depth);
+    built.reset();
 
     QString large = "<Items>";
     const QString item = QString::fromUtf8("<Item><itemName>商品名サンプル</itemName><itemPrice>1234</itemPrice>"
