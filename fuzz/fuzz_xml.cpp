@@ -1,0 +1,35 @@
+// Any bytes as a module file or a service answer: read into a scratch document, run the
+// answer readers over it, write it and read it back.
+#include "CFileEngineer.h"
+#include "CTovAffiliateSearchService.h"
+#include "DOM.h"
+#include "Document.h"
+#include "ProductItem.h"
+
+#include <cstdint>
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString text = CFileEngineer::UTF8ToUnicode(reinterpret_cast<const char*>(data), qsizetype(size));
+    std::unique_ptr<Document> doc(DOM::getDOM()->createDocument(QStringLiteral("Root")));
+    doc->createNodes(text, int(text.size()), nullptr, false);
+
+    QString message;
+    CTovAffiliateSearchService::readStatus(doc.get(), message);
+    int count = 0, page = 0, pageCount = 0;
+    CTovAffiliateSearchService::readPaging(doc.get(), count, page, pageCount);
+    QList<ProductItem*> products;
+    CTovAffiliateSearchService::readProducts(doc.get(), products);
+    for (ProductItem* p : products)
+        ProductItem::release(p);
+    CTovAffiliateSearchService::readAccountCheck(doc.get());
+
+    // What was read is written as well-formed markup that reads back the same.
+    const QString once = doc->getChildSource();
+    std::unique_ptr<Document> again(DOM::getDOM()->createDocument(QStringLiteral("Root")));
+    again->createNodes(once, int(once.size()), nullptr, false);
+    if (doc->getDocumentElement() && again->getChildSource() != once)
+        __builtin_trap();
+    return 0;
+}
