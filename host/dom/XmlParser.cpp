@@ -228,7 +228,13 @@ int DomParsers::parseXml(Document* document, Node* parent, const QString& text)
     xmlCtxtUseOptions(context, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_IGNORE_ENC | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     reader.context = context;
     xmlParseDocument(context);
+    // Elements a damaged document left open end here, as their end tags would have.
     reader.flushText(false);
+    while (reader.open.size() > 1) {
+        if (reader.open.back().hasElement)
+            Reader::dropLeadingLayoutWhitespace(reader.open.back().node);
+        reader.open.pop_back();
+    }
     if (context->myDoc)
         xmlFreeDoc(context->myDoc);
     xmlFreeParserCtxt(context);
