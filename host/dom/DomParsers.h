@@ -7,7 +7,7 @@ class Node;
 
 namespace DomParsers {
 
-// XML with the stream reader: no namespace processing (prefixed names are kept as
+// XML with libxml2's SAX interface: no namespace processing (prefixed names are kept as
 // written), no DTD and no external entities, whitespace-only text between elements
 // dropped. Stops at the first fault, keeping what was read. Returns the number of
 // top-level nodes appended to parent.

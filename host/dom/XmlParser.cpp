@@ -46,7 +46,6 @@ struct Reader {
     };
 
     Document* document;
-    xmlParserCtxtPtr context = nullptr;
     std::vector<Open> open;
     NameTable names;
     QByteArray text;          // character data not yet made into a node (UTF-8)
@@ -225,11 +224,12 @@ int DomParsers::parseXml(Document* document, Node* parent, const QString& text)
     // No network and no DTD loading. References are replaced in attribute values as in
     // text (only the predefined entities and character references can occur: a DTD
     // stops the parse). The declared encoding is ignored: the text is UTF-8 already.
-    xmlCtxtUseOptions(context, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_IGNORE_ENC | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlCtxtUseOptions(context,
+                      XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_IGNORE_ENC | XML_PARSE_NOERROR
+                          | XML_PARSE_NOWARNING);
     // The bytes are UTF-8 whatever they begin with: no guessing from the first bytes
     // (four NULs would otherwise be taken for UCS-4).
     context->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
-    reader.context = context;
     xmlParseDocument(context);
     // Elements a damaged document left open end here, as their end tags would have.
     reader.flushText(false);

@@ -26,8 +26,8 @@ public:
     // Path of the editor's options key, below which CRegistryBase keeps its values.
     static QString getHKCUTovpageOptions();
 
-    // A module path ("\tmp\x\Aff\a.xml" or "C:\..." style names are not expected) in
-    // native form, each existing component matched without regard to case.
+    // A module path ("\home\u\.local\share\tovpage\Aff\a.xml") in native form, each
+    // existing component matched without regard to case.
     static QString getNativePath(const QString& modulePath);
     // A native absolute path in the module's form.
     static QString toModulePath(const QString& nativePath);
