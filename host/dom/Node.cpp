@@ -159,14 +159,13 @@ Element* Node::getChildNodeByTagName(const QString& name, int index) const
     return nullptr;
 }
 
-NodeList Node::getElementsByTagName(const QString& name) const
+// Visits every descendant of root in document order, without recursion.
+template <typename Visit>
+void Node::forEachDescendant(Visit visit) const
 {
-    NodeList list;
-    // Pre-order walk without recursion.
     const Node* n = m_firstChild;
     while (n) {
-        if (n->m_type == ELEMENT_NODE && namesMatch(static_cast<const Element*>(n)->getTagName(), name))
-            list.append(const_cast<Element*>(static_cast<const Element*>(n)));
+        visit(n);
         if (n->m_firstChild) {
             n = n->m_firstChild;
             continue;
@@ -175,6 +174,15 @@ NodeList Node::getElementsByTagName(const QString& name) const
             n = n->m_parent;
         n = (n && n != this) ? n->m_next : nullptr;
     }
+}
+
+NodeList Node::getElementsByTagName(const QString& name) const
+{
+    NodeList list;
+    forEachDescendant([&](const Node* n) {
+        if (n->m_type == ELEMENT_NODE && namesMatch(static_cast<const Element*>(n)->getTagName(), name))
+            list.append(const_cast<Element*>(static_cast<const Element*>(n)));
+    });
     return list;
 }
 
@@ -183,18 +191,10 @@ QString Node::getTextContent() const
     if (m_type == TEXT_NODE)
         return m_value;
     QString text;
-    const Node* n = m_firstChild;
-    while (n) {
+    forEachDescendant([&](const Node* n) {
         if (n->m_type == TEXT_NODE)
             text += n->m_value;
-        if (n->m_firstChild) {
-            n = n->m_firstChild;
-            continue;
-        }
-        while (n && n != this && !n->m_next)
-            n = n->m_parent;
-        n = (n && n != this) ? n->m_next : nullptr;
-    }
+    });
     return text;
 }
 

@@ -74,6 +74,7 @@ protected:
 private:
     friend class Document;
     void unlink(Node* child);
+    template <typename Visit> void forEachDescendant(Visit visit) const;
 
     NodeType m_type;
     Document* m_owner;

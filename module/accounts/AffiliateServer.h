@@ -51,6 +51,3 @@ void releaseServerList(AffiliateServerList* list);
 // A new search condition for the service's server name (compared without regard to
 // case), owned by the caller; null for any other server.
 CTovAffiliateConditionIF* createCondition(const QString& serverName);
-
-// Leading decimal digits of a text as a number, 0 when there are none.
-int decimalPrefix(const QString& text);

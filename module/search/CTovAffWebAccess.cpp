@@ -4,11 +4,13 @@
 
 #include "CFileEngineer.h"
 #include "CTovXMLParser.h"
+#include "DecimalText.h"
 #include "CTqmCommon.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <curl/curl.h>
+#include <optional>
 
 namespace {
 
@@ -113,10 +115,12 @@ int CTovAffWebAccess::request(const QString& server, quint16 port, const QString
     if (!curl || server.isEmpty())
         return 0;
 
-    QSaveFile file(CTqmCommon::getNativePath(filePath));
+    std::optional<QSaveFile> file;
     if (toFile) {
-        file.setDirectWriteFallback(false);
-        if (filePath.isEmpty() || !file.open(QIODevice::WriteOnly))
+        if (filePath.isEmpty())
+            return 0;
+        file.emplace(CTqmCommon::getNativePath(filePath));
+        if (!file->open(QIODevice::WriteOnly))
             return 0;
     }
     m_response.clear();
@@ -131,15 +135,15 @@ int CTovAffWebAccess::request(const QString& server, quint16 port, const QString
     if (!urlOk) {
         if (parsed)
             curl_url_cleanup(parsed);
-        if (toFile)
-            file.cancelWriting();
+        if (file)
+            file->cancelWriting();
         return 0;
     }
 
     Transfer t;
     t.curl = curl;
     t.cancel = cancel;
-    t.file = toFile ? &file : nullptr;
+    t.file = file ? &*file : nullptr;
     t.memory = &m_response;
     t.received = &m_received;
 
@@ -168,11 +172,9 @@ int CTovAffWebAccess::request(const QString& server, quint16 port, const QString
 
     const bool ok = code == CURLE_OK && !t.cancelled && !t.refused && !t.writeFailed && m_status > 0
         && m_status < 400 && m_received > 0;
-    if (toFile) {
-        if (!ok || !file.commit()) {
-            file.cancelWriting();
-            return 0;
-        }
+    if (file && (!ok || !file->commit())) {
+        file->cancelWriting();
+        return 0;
     }
     if (!ok) {
         m_response.clear();

@@ -1,8 +1,9 @@
 #pragma once
 // The module's one HTTP GET: the service's answers into memory, the genre list through
 // the download cache, product images into files. One object serves one caller on one
-// thread; the body is read in 1024-byte chunks and a caller's cancel flag (the
-// progress dialog's) is checked with each chunk and while a transfer waits for data.
+// thread; the body is read in 1024-byte chunks, and a caller's cancel flag (its
+// worker's, which the progress dialog's Cancel raises) is checked with each chunk and
+// while a transfer waits for data.
 #include <QByteArray>
 #include <QString>
 #include <atomic>

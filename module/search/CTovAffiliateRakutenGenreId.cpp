@@ -6,6 +6,7 @@
 #include "CTovAffiliateLoading.h"
 #include "CTovAffiliateUser.h"
 #include "CTovXMLParser.h"
+#include "DecimalText.h"
 #include "CTqmCommon.h"
 #include "DOM.h"
 #include "Document.h"
@@ -68,8 +69,7 @@ int CTovAffiliateRakutenGenreId::CTovAffLoadGenreIdThread::Run()
         const AffiliateServer* server = findServer(getServerList(), owner->m_pAccount->getServerName());
         if (!server)
             return;
-        const std::atomic<int>* cancel = m_pLoading ? &m_pLoading->m_bCancelled : &m_bCancel;
-        if (!web.requestCached(server->hostName, object, quint16(server->portNumber()), 1, cancel))
+        if (!web.requestCached(server->hostName, object, quint16(server->portNumber()), 1, &m_bCancel))
             return;
         if (m_bCancel.load())
             return;

@@ -6,6 +6,7 @@
 #include "CTovAffiliateLoading.h"
 #include "CTovAffiliateUser.h"
 #include "CTovXMLParser.h"
+#include "DecimalText.h"
 #include "DOM.h"
 #include "Document.h"
 #include "ProductItem.h"
@@ -110,9 +111,8 @@ int CTovAffiliateSearchService::CTovAffLoadProductThread::Run()
     const QString object = owner->requestObject(owner->m_nPage);
     CTovAffWebAccess web;
     owner->m_strMessage.clear();
-    const std::atomic<int>* cancel = m_pLoading ? &m_pLoading->m_bCancelled : &m_bCancel;
     if (!web.request(owner->m_pServer->hostName, quint16(owner->m_pServer->portNumber()), object, 0, QString(),
-                     cancel)) {
+                     &m_bCancel)) {
         owner->m_nState = StateNoAnswer;
         owner->m_nPage = owner->m_nPageCount = owner->m_nCount = 0;
     } else {

@@ -1,6 +1,7 @@
 #include "AffiliateServer.h"
 #include "CTovAffiliateRakutenCondition.h"
 #include "CTqmCommon.h"
+#include "DecimalText.h"
 #include "TempRoot.h"
 
 #include <QDir>
