@@ -3,12 +3,12 @@
 #include "CommandIds.h"
 #include "ComboBox.h"
 #include "ListBox.h"
+#include "ListCtrl.h"
 #include "ResourceChain.h"
 #include "TestSeam.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +24,6 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTimerEvent>
-#include <QTreeWidget>
 
 namespace plat {
 
@@ -49,31 +48,6 @@ void applyFrame(QFrame* frame, unsigned style)
 Qt::ScrollBarPolicy scrollPolicy(unsigned style, unsigned flag)
 {
     return (style & flag) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-}
-
-QWidget* makeListControl(const ControlTemplate& c)
-{
-    const auto selection = (c.style & ctl::SingleSel) ? QAbstractItemView::SingleSelection
-                                                      : QAbstractItemView::ExtendedSelection;
-    QAbstractItemView* view = nullptr;
-    if (c.style & ctl::Report) {
-        auto* tree = new QTreeWidget;
-        tree->setRootIsDecorated(false);
-        tree->setUniformRowHeights(true);
-        tree->setAllColumnsShowFocus(true);
-        tree->setColumnCount(0);
-        view = tree;
-    } else {
-        auto* icons = new QListWidget;
-        icons->setViewMode(QListView::IconMode);
-        icons->setMovement(QListView::Static);
-        icons->setResizeMode(QListView::Adjust);
-        icons->setFlow((c.style & ctl::AlignLeft) ? QListView::TopToBottom : QListView::LeftToRight);
-        view = icons;
-    }
-    view->setSelectionMode(selection);
-    applyFrame(view, c.style);
-    return view;
 }
 
 } // namespace
@@ -165,7 +139,7 @@ QWidget* Dialog::CreateControl(const ControlTemplate& c)
         return list;
     }
     case ControlKind::ListControl:
-        return makeListControl(c);
+        return new ListCtrl(nullptr, c.style);
     case ControlKind::Tab:
         return new QTabBar;
     case ControlKind::Picture: {
