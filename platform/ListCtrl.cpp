@@ -595,7 +595,7 @@ bool ListCtrl::selectRowAsUser(int item)
     return true;
 }
 
-bool ListCtrl::startDragFromRow(int item)
+bool ListCtrl::startDragAsUser(int item)
 {
     if (!selectRowAsUser(item))
         return false;

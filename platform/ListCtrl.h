@@ -18,6 +18,7 @@
 // Positions and rectangles are in viewport coordinates (inside the frame, below the
 // header). User-interface thread only.
 #include "ControlTemplate.h"
+#include "ListRows.h"
 
 #include <QHash>
 #include <QPointer>
@@ -70,7 +71,7 @@ struct ListItemChange {
     bool operator==(const ListItemChange&) const = default;
 };
 
-class ListCtrl : public QWidget {
+class ListCtrl : public QWidget, public ListRows {
     Q_OBJECT
 public:
     enum class View { Icon, Report };
@@ -140,14 +141,17 @@ public:
     ImageList* SetImageList(ImageList* list, int which);
     ImageList* GetImageList(int which) const;
 
-    // Test seam and automation: what a user's click on a row, a look at a row and a drag
-    // from a row do, without the mouse.
-    // Selects and focuses the row as a click does (itemChanged follows); false without it.
-    bool selectRowAsUser(int item);
+    // Test seam and automation (ListRows): what a user's click on a row, a look at a row
+    // and a drag from a row do, without the mouse.
+    int rowCount() const override { return GetItemCount(); }
     // The row's texts, one per column (at least the label).
-    QStringList rowTexts(int item) const;
+    QStringList rowTexts(int item) const override;
+    // The first selected row, or -1.
+    int selectedRow() const override { return GetNextItem(-1, LVNI_SELECTED); }
+    // Selects and focuses the row as a click does (itemChanged follows); false without it.
+    bool selectRowAsUser(int item) override;
     // Selects the row as a click does, then starts a drag from it as the mouse would.
-    bool startDragFromRow(int item);
+    bool startDragAsUser(int item) override;
 
     // The view on show, for painting and geometry.
     QAbstractItemView* currentView() const;

@@ -1,8 +1,13 @@
 // The list control: one set of rows shown as a report or as icons, its images drawn from
 // the image list of the view on show, selection with the item-changed notification, drag
 // start, and icon layout.
+#include "CommandIds.h"
+#include "Dialog.h"
 #include "ImageList.h"
 #include "ListCtrl.h"
+#include "ModuleResources.h"
+#include "ResourceIds.h"
+#include "WindowDriver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -244,10 +249,10 @@ TEST(ListCtrlDrag, DraggingASelectedRowReachesTheOwner)
     list.show();
     QApplication::processEvents();
 
-    ASSERT_TRUE(list.startDragFromRow(1));
+    ASSERT_TRUE(list.startDragAsUser(1));
     EXPECT_EQ(list.dragged, std::vector<Product*>{&b});
     EXPECT_EQ(list.GetNextItem(-1, plat::LVNI_SELECTED), 1);
-    EXPECT_FALSE(list.startDragFromRow(2));
+    EXPECT_FALSE(list.startDragAsUser(2));
 
     // The mouse: press on row 0 and move past the drag distance.
     QWidget* viewport = list.currentView()->viewport();
@@ -272,7 +277,7 @@ TEST(ListCtrlDrag, DraggingASelectedRowReachesTheOwner)
     plain.InsertItem(0, QStringLiteral("部品"));
     int signalled = -1;
     QObject::connect(&plain, &ListCtrl::beginDrag, [&](int item) { signalled = item; });
-    ASSERT_TRUE(plain.startDragFromRow(0));
+    ASSERT_TRUE(plain.startDragAsUser(0));
     EXPECT_EQ(signalled, 0);
 }
 
@@ -337,6 +342,49 @@ TEST(ListCtrlColumns, ColumnsHoldTheirTextsAndTheLabelsOutliveThem)
     EXPECT_FALSE(list.DeleteColumn(0));
     EXPECT_EQ(list.GetItemText(0, 0), QStringLiteral("12:00"));
     EXPECT_EQ(list.GetItemCount(), 1);
+}
+
+// A page built from its template: its list control reports selections as commands, and
+// the driver reads, selects and drags its rows.
+class PageProbe : public plat::Dialog {
+public:
+    using Dialog::Dialog;
+    QList<QPair<int, int>> commands;
+
+protected:
+    void OnCommand(int id, int notifyCode) override { commands.append({id, notifyCode}); }
+};
+
+TEST(ListCtrlTemplate, ATemplatePageGetsTheListControlAndTheDriverReachesItsRows)
+{
+    QWidget parent;
+    PageProbe page(tovaff::IDD_HISTORY_PAGE);
+    ASSERT_TRUE(page.Create(&parent));
+    auto* history = page.dlgItem<ListCtrl>(tovaff::IDC_HISTORY_LIST);
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->GetView(), View::Report);
+    EXPECT_TRUE(history->isSingleSelection());
+    history->InsertColumn(0, QStringLiteral("名前"), plat::LVCFMT_LEFT, 200);
+    history->InsertColumn(1, QStringLiteral("時間"), plat::LVCFMT_LEFT, 200);
+    Product entry{QStringLiteral("アフィリエイト部品")};
+    for (int i = 0; i < 2; ++i) {
+        history->InsertItem(i, i ? entry.name : QStringLiteral("商品"));
+        history->SetItemText(i, 1, QStringLiteral("2009/06/0%1 12:00").arg(i + 1));
+    }
+    history->SetItemData(1, &entry);
+    int dragged = -1;
+    QObject::connect(history, &ListCtrl::beginDrag, [&](int item) { dragged = item; });
+
+    plat::WindowDriver driver(page.controls());
+    EXPECT_EQ(driver.itemTexts(tovaff::IDC_HISTORY_LIST), (QStringList{QStringLiteral("商品"), entry.name}));
+    EXPECT_EQ(driver.rowTexts(tovaff::IDC_HISTORY_LIST, 1), (QStringList{entry.name, QStringLiteral("2009/06/02 12:00")}));
+    ASSERT_TRUE(driver.select(tovaff::IDC_HISTORY_LIST, 1));
+    EXPECT_EQ(driver.currentIndex(tovaff::IDC_HISTORY_LIST), 1);
+    EXPECT_EQ(driver.itemData(tovaff::IDC_HISTORY_LIST, 1).value<quintptr>(), reinterpret_cast<quintptr>(&entry));
+    EXPECT_EQ(page.commands, (QList<QPair<int, int>>{{tovaff::IDC_HISTORY_LIST, plat::LVN_ITEMCHANGED}}));
+    ASSERT_TRUE(driver.dragRow(tovaff::IDC_HISTORY_LIST, 0));
+    EXPECT_EQ(dragged, 0);
+    EXPECT_FALSE(driver.dragRow(tovaff::IDC_HISTORY_LIST, 2));
 }
 
 } // namespace
