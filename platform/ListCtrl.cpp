@@ -277,7 +277,17 @@ ListCtrl::ListCtrl(QWidget* parent, unsigned style)
     setFocusProxy(currentView());
 }
 
-ListCtrl::~ListCtrl() = default;
+ListCtrl::~ListCtrl()
+{
+    // The children go after this object's members: nothing may call back into it then.
+    disconnect(m_selection, nullptr, this, nullptr);
+    for (ImageList* list : {m_normalImages.data(), m_smallImages.data()}) {
+        if (list)
+            disconnect(list, nullptr, this, nullptr);
+    }
+    delete m_report;
+    delete m_icons;
+}
 
 void ListCtrl::setUpView(QAbstractItemView* v, unsigned style)
 {
