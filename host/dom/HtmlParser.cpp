@@ -433,12 +433,16 @@ private:
         }
         e->readAttributes = e->attributes();
         current()->appendChild(e);
-        if (!t.selfClosing && !HtmlRules::isVoid(t.name)) {
+        // Past this depth a damaged page adds to the deepest element instead: the
+        // writer's look at the open elements stays short, whatever the file.
+        e->childless = m_open.size() >= maxDepth;
+        if (!t.selfClosing && !e->childless && !HtmlRules::isVoid(t.name)) {
             m_open.push_back(e);
             m_names.push_back(e->getTagName());
         }
     }
 
+    static constexpr size_t maxDepth = 512;
     Document* m_doc;
     Node* m_root;
     const QString m_text;

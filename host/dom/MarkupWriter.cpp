@@ -90,7 +90,7 @@ void closeTag(QString& out, const Element* e, bool html)
             out += p->endTag.view();
             return;
         }
-        if (p->implied || (p->selfClosing && !e->hasChildNodes()) || PageSource::endTagMayBeOmitted(p))
+        if (p->implied || ((p->selfClosing || p->childless) && !e->hasChildNodes()) || PageSource::endTagMayBeOmitted(p))
             return;
         out += QLatin1String("</") + p->sourceName + QLatin1Char('>');
         return;

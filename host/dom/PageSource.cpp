@@ -38,7 +38,7 @@ const ParsedElement* unclosed(const Node* n)
     if (!n || n->getNodeType() != Node::ELEMENT_NODE)
         return nullptr;
     const auto* p = dynamic_cast<const ParsedElement*>(n);
-    if (!p || !p->endTag.isEmpty() || p->selfClosing || HtmlRules::isVoid(p->getTagName()))
+    if (!p || !p->endTag.isEmpty() || p->selfClosing || p->childless || HtmlRules::isVoid(p->getTagName()))
         return nullptr;
     return p;
 }

@@ -34,6 +34,7 @@ public:
     QList<SourceSpan> attributeSpans; // the spelling of each of them ("nowrap", "width=10")
     bool implied = false;
     bool selfClosing = false;      // written "<x/>"
+    bool childless = false;        // opened too deep to hold what follows it
 
     // The start tag as read still says what the element holds.
     bool startTagCurrent() const

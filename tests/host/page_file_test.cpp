@@ -176,6 +176,20 @@ TEST(PageFile, LeftOutEndTagsAreWrittenOnlyWhereAnEditNeedsThem)
     }
 }
 
+TEST(PageFile, ADeeplyNestedPageStaysWithinItsDepthAndWritesBackAsRead)
+{
+    QString html = "<body>";
+    for (int i = 0; i < 20000; ++i)
+        html += i % 2 ? "<div><p>x" : "<font size=2>y</p>";
+    auto doc = page(html);
+    EXPECT_EQ(doc->getChildSource(), html);
+    int depth = 0;
+    for (const Node* n = doc.get(); n; n = n->getLastChild())
+        ++depth;
+    EXPECT_LE(depth, 520);
+    EXPECT_EQ(doc->getElementsByTagName("div").length(), 10000);
+}
+
 TEST(PageFile, TheEncodingComesFromTheMarkOrTheDeclarationOrTheBytes)
 {
     const QByteArray sjisText = "<p>\x82\xa0\x82\xa2\x82\xa4\x8a\xbf\x8e\x9a</p>";   // あいう漢字
