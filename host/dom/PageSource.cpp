@@ -3,6 +3,8 @@
 #include "Document.h"
 #include "HtmlRules.h"
 
+#include <algorithm>
+
 namespace {
 
 // Empty texts (stray markup kept as written) stand for no token that could close an
@@ -69,7 +71,8 @@ bool PageSource::endTagMayBeOmitted(const ParsedElement* element)
     HtmlRules::OpenElements open;
     for (const Node* a = top->getParentNode(); a && a->getNodeType() == Node::ELEMENT_NODE; a = a->getParentNode())
         if (!silent(a))
-            open.insert(open.begin(), static_cast<const Element*>(a)->getTagName());
+            open.push_back(static_cast<const Element*>(a)->getTagName());
+    std::reverse(open.begin(), open.end());
     int chain = 0;
     for (const ParsedElement* p = unclosed(top); p; p = unclosed(lastSignificantChild(p))) {
         if (!p->implied) {

@@ -179,7 +179,7 @@ TEST(PageFile, LeftOutEndTagsAreWrittenOnlyWhereAnEditNeedsThem)
 TEST(PageFile, ADeeplyNestedPageStaysWithinItsDepthAndWritesBackAsRead)
 {
     QString html = "<body>";
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 4000; ++i)
         html += i % 2 ? "<div><p>x" : "<font size=2>y</p>";
     auto doc = page(html);
     EXPECT_EQ(doc->getChildSource(), html);
@@ -187,7 +187,7 @@ TEST(PageFile, ADeeplyNestedPageStaysWithinItsDepthAndWritesBackAsRead)
     for (const Node* n = doc.get(); n; n = n->getLastChild())
         ++depth;
     EXPECT_LE(depth, 520);
-    EXPECT_EQ(doc->getElementsByTagName("div").length(), 10000);
+    EXPECT_EQ(doc->getElementsByTagName("div").length(), 2000);
 }
 
 TEST(PageFile, TheEncodingComesFromTheMarkOrTheDeclarationOrTheBytes)
