@@ -3,7 +3,7 @@
 // spelling). The page is a table-layout page of the 2000s, its body repeated.
 #include "DOM.h"
 #include "Document.h"
-#include "PageFile.h"
+#include "HtmlPageFile.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -15,7 +15,7 @@ QString page(int copies)
 {
     QFile file(QStringLiteral(TOV_PAGE_FIXTURES "/table_layout_sjis.html"));
     file.open(QIODevice::ReadOnly);
-    const QString text = PageFile::decode(file.readAll(), "CP932");
+    const QString text = HtmlPageFile::decode(file.readAll(), "CP932");
     const qsizetype from = text.indexOf(QLatin1String("<CENTER>"));
     const qsizetype to = text.lastIndexOf(QLatin1String("</BODY>"));
     QString out = text.left(from);

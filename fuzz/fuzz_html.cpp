@@ -4,7 +4,7 @@
 #include "DOM.h"
 #include "Document.h"
 #include "DomUtil.h"
-#include "PageFile.h"
+#include "HtmlPageFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,8 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QByteArray encoding = PageFile::detectEncoding(bytes);
-    const QString page = PageFile::decode(bytes, encoding);
+    const QByteArray encoding = HtmlPageFile::detectEncoding(bytes);
+    const QString page = HtmlPageFile::decode(bytes, encoding);
     std::unique_ptr<Document> doc(DOM::getDOM()->createHTMLDocument());
     doc->createNodes(page, int(page.size()), nullptr, false);
     const QString written = doc->getChildSource();

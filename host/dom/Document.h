@@ -52,7 +52,7 @@ public:
     DocumentFragment* parseFragment(const QString& markup);
 
     // The character encoding a page file is written in (an iconv name such as "CP932");
-    // empty for UTF-8. PageFile sets it to the encoding the file was read in.
+    // empty for UTF-8. HtmlPageFile sets it to the encoding the file was read in.
     const QByteArray& encoding() const { return m_encoding; }
     void setEncoding(const QByteArray& encoding) { m_encoding = encoding; }
 

@@ -1,4 +1,4 @@
-#include "PageFile.h"
+#include "HtmlPageFile.h"
 
 #include "Document.h"
 #include "DomParsers.h"
@@ -77,7 +77,7 @@ int japaneseLetters(const QString& text)
 
 } // namespace
 
-QByteArray PageFile::encodingForLabel(const QString& label)
+QByteArray HtmlPageFile::encodingForLabel(const QString& label)
 {
     const QString l = label.trimmed().toLower();
     static const QStringList shiftJis = {"shift_jis", "shift-jis", "sjis", "x-sjis", "ms_kanji", "csshiftjis",
@@ -102,7 +102,7 @@ QByteArray PageFile::encodingForLabel(const QString& label)
     return Converter(hostUtf16(), name.constData()).valid() ? name : QByteArray();
 }
 
-QByteArray PageFile::detectEncoding(const QByteArray& bytes)
+QByteArray HtmlPageFile::detectEncoding(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return "UTF-8";
@@ -126,7 +126,7 @@ QByteArray PageFile::detectEncoding(const QByteArray& bytes)
     return japaneseLetters(euc) > japaneseLetters(sjis) ? "EUC-JP-MS" : "CP932";
 }
 
-QString PageFile::decode(const QByteArray& bytes, const QByteArray& encoding, int* undecodable)
+QString HtmlPageFile::decode(const QByteArray& bytes, const QByteArray& encoding, int* undecodable)
 {
     int errors = 0;
     QByteArray out;
@@ -156,7 +156,7 @@ QString PageFile::decode(const QByteArray& bytes, const QByteArray& encoding, in
     return QString(reinterpret_cast<const QChar*>(out.constData()), out.size() / 2);
 }
 
-QByteArray PageFile::encode(const QString& text, const QByteArray& encoding)
+QByteArray HtmlPageFile::encode(const QString& text, const QByteArray& encoding)
 {
     const QByteArray name = orUtf8(encoding);
     Converter converter(name.constData(), hostUtf16());
@@ -186,7 +186,7 @@ QByteArray PageFile::encode(const QString& text, const QByteArray& encoding)
     return out;
 }
 
-PageFile::Result PageFile::load(Document* page, const QString& path)
+HtmlPageFile::Result HtmlPageFile::load(Document* page, const QString& path)
 {
     Result result;
     const QFileInfo info(path);
@@ -207,7 +207,7 @@ PageFile::Result PageFile::load(Document* page, const QString& path)
     return result;
 }
 
-PageFile::Result PageFile::save(const Document* page, const QString& path)
+HtmlPageFile::Result HtmlPageFile::save(const Document* page, const QString& path)
 {
     Result result;
     result.encoding = orUtf8(page->encoding());

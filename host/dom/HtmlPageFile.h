@@ -6,7 +6,7 @@
 
 class Document;
 
-class PageFile {
+class HtmlPageFile {
 public:
     enum Status {
         Ok,

@@ -3,7 +3,7 @@
 #include "DOM.h"
 #include "Document.h"
 #include "DomUtil.h"
-#include "PageFile.h"
+#include "HtmlPageFile.h"
 #include "QtPrinters.h"
 #include "TempRoot.h"
 
@@ -49,7 +49,7 @@ Element* first(Document* doc, const char* tag)
     return doc->getElementsByTagName(QString::fromLatin1(tag)).item(0);
 }
 
-TEST(PageFile, RealPagesSaveByteForByteInTheirOwnEncoding)
+TEST(HtmlPageFile, RealPagesSaveByteForByteInTheirOwnEncoding)
 {
     const struct {
         const char* file;
@@ -65,21 +65,21 @@ TEST(PageFile, RealPagesSaveByteForByteInTheirOwnEncoding)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         auto doc = newPage();
-        const PageFile::Result read = PageFile::load(doc.get(), fixture(c.file));
+        const HtmlPageFile::Result read = HtmlPageFile::load(doc.get(), fixture(c.file));
         ASSERT_TRUE(read.ok()) << read.detail.toStdString();
         EXPECT_EQ(read.encoding, c.encoding);
         EXPECT_EQ(read.undecodable, 0);
         ASSERT_NE(doc->getBODYElement(), nullptr);
         const QString copy = root.file(QString::fromLatin1(c.file));
-        ASSERT_TRUE(PageFile::save(doc.get(), copy).ok());
+        ASSERT_TRUE(HtmlPageFile::save(doc.get(), copy).ok());
         EXPECT_EQ(tovtest::readAll(copy), tovtest::readAll(fixture(c.file)));
     }
 }
 
-TEST(PageFile, TheTreeOfATableLayoutPageIsWhatItsMarkupSays)
+TEST(HtmlPageFile, TheTreeOfATableLayoutPageIsWhatItsMarkupSays)
 {
     auto doc = newPage();
-    ASSERT_TRUE(PageFile::load(doc.get(), fixture("table_layout_sjis.html")).ok());
+    ASSERT_TRUE(HtmlPageFile::load(doc.get(), fixture("table_layout_sjis.html")).ok());
     // A <noscript> before <body> leaves the body and its colours alone.
     Element* body = doc->getBODYElement();
     ASSERT_NE(body, nullptr);
@@ -103,12 +103,12 @@ TEST(PageFile, TheTreeOfATableLayoutPageIsWhatItsMarkupSays)
     EXPECT_TRUE(news.contains(QString::fromUtf8("①手編み")));
 }
 
-TEST(PageFile, InsertionChangesOnlyTheInsertedBytesAndEncodesWhatTheEncodingLacks)
+TEST(HtmlPageFile, InsertionChangesOnlyTheInsertedBytesAndEncodesWhatTheEncodingLacks)
 {
     tovtest::TempRoot root;
     const QByteArray original = tovtest::readAll(fixture("table_layout_sjis.html"));
     auto doc = newPage();
-    ASSERT_TRUE(PageFile::load(doc.get(), fixture("table_layout_sjis.html")).ok());
+    ASSERT_TRUE(HtmlPageFile::load(doc.get(), fixture("table_layout_sjis.html")).ok());
 
     // Between the two &nbsp; of the news line; the maple leaf and é are not in Shift_JIS.
     Node* news = doc->getElementsByTagName("p").item(1)->getFirstChild();
@@ -118,7 +118,7 @@ TEST(PageFile, InsertionChangesOnlyTheInsertedBytesAndEncodesWhatTheEncodingLack
     ASSERT_NE(util.insertSubTree(markup, -1), nullptr);
 
     const QString saved = root.file("edited.html");
-    ASSERT_TRUE(PageFile::save(doc.get(), saved).ok());
+    ASSERT_TRUE(HtmlPageFile::save(doc.get(), saved).ok());
     const QByteArray at = "2003\x94\x4e" "10\x8c\x8e" "1\x93\xfa&nbsp;"; // "2003年10月1日&nbsp;"
     QByteArray expected = original;
     const qsizetype pos = expected.indexOf(at);
@@ -127,13 +127,13 @@ TEST(PageFile, InsertionChangesOnlyTheInsertedBytesAndEncodesWhatTheEncodingLack
     EXPECT_EQ(tovtest::readAll(saved), expected);
 
     auto again = newPage();
-    ASSERT_TRUE(PageFile::load(again.get(), saved).ok());
+    ASSERT_TRUE(HtmlPageFile::load(again.get(), saved).ok());
     Element* link = again->getElementsByTagName("p").item(1)->getElementsByTagName("a").item(0);
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->getText(), QString::fromUtf8("秋\U0001F341é"));
 }
 
-TEST(PageFile, AnEditedTagKeepsTheSpellingOfWhatWasNotEdited)
+TEST(HtmlPageFile, AnEditedTagKeepsTheSpellingOfWhatWasNotEdited)
 {
     auto doc = page("<body BGCOLOR=white text='#333'><td nowrap width=10 class=\"a&amp;b\">x</TD><br clear=\"all\"/></body>");
     first(doc.get(), "body")->setAttribute("bgcolor", "#FFFFFF");
@@ -146,7 +146,7 @@ TEST(PageFile, AnEditedTagKeepsTheSpellingOfWhatWasNotEdited)
                                      "<br /></body>");
 }
 
-TEST(PageFile, LeftOutEndTagsAreWrittenOnlyWhereAnEditNeedsThem)
+TEST(HtmlPageFile, LeftOutEndTagsAreWrittenOnlyWhereAnEditNeedsThem)
 {
     const struct {
         const char* page;
@@ -176,7 +176,7 @@ TEST(PageFile, LeftOutEndTagsAreWrittenOnlyWhereAnEditNeedsThem)
     }
 }
 
-TEST(PageFile, ADeeplyNestedPageStaysWithinItsDepthAndWritesBackAsRead)
+TEST(HtmlPageFile, ADeeplyNestedPageStaysWithinItsDepthAndWritesBackAsRead)
 {
     QString html = "<body>";
     for (int i = 0; i < 4000; ++i)
@@ -190,7 +190,7 @@ TEST(PageFile, ADeeplyNestedPageStaysWithinItsDepthAndWritesBackAsRead)
     EXPECT_EQ(doc->getElementsByTagName("div").length(), 2000);
 }
 
-TEST(PageFile, TheEncodingComesFromTheMarkOrTheDeclarationOrTheBytes)
+TEST(HtmlPageFile, TheEncodingComesFromTheMarkOrTheDeclarationOrTheBytes)
 {
     const QByteArray sjisText = "<p>\x82\xa0\x82\xa2\x82\xa4\x8a\xbf\x8e\x9a</p>";   // あいう漢字
     const QByteArray eucText = "<p>\xa4\xa2\xa4\xa4\xa4\xa6\xb4\xc1\xbb\xfa</p>";    // あいう漢字
@@ -214,42 +214,42 @@ TEST(PageFile, TheEncodingComesFromTheMarkOrTheDeclarationOrTheBytes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
-        EXPECT_EQ(PageFile::detectEncoding(c.bytes), c.encoding);
+        EXPECT_EQ(HtmlPageFile::detectEncoding(c.bytes), c.encoding);
         int undecodable = -1;
-        const QString text = PageFile::decode(c.bytes, c.encoding, &undecodable);
+        const QString text = HtmlPageFile::decode(c.bytes, c.encoding, &undecodable);
         EXPECT_EQ(undecodable, 0);
-        EXPECT_EQ(PageFile::encode(text, c.encoding), c.bytes);
+        EXPECT_EQ(HtmlPageFile::encode(text, c.encoding), c.bytes);
     }
-    EXPECT_EQ(PageFile::decode(sjisText, "CP932"), QString::fromUtf8("<p>あいう漢字</p>"));
-    EXPECT_EQ(PageFile::decode(eucText, "EUC-JP-MS"), QString::fromUtf8("<p>あいう漢字</p>"));
+    EXPECT_EQ(HtmlPageFile::decode(sjisText, "CP932"), QString::fromUtf8("<p>あいう漢字</p>"));
+    EXPECT_EQ(HtmlPageFile::decode(eucText, "EUC-JP-MS"), QString::fromUtf8("<p>あいう漢字</p>"));
     // ISO-2022-JP shifts back to ASCII for a reference it cannot spell otherwise.
-    EXPECT_EQ(PageFile::encode(QString::fromUtf8("あé"), "ISO-2022-JP"), "\x1b$B$\"\x1b(B&#233;");
+    EXPECT_EQ(HtmlPageFile::encode(QString::fromUtf8("あé"), "ISO-2022-JP"), "\x1b$B$\"\x1b(B&#233;");
 }
 
-TEST(PageFile, BadFilesEndInAClearStatusAndLoseNothing)
+TEST(HtmlPageFile, BadFilesEndInAClearStatusAndLoseNothing)
 {
     tovtest::TempRoot root;
     auto doc = newPage();
-    EXPECT_EQ(PageFile::load(doc.get(), root.file("missing.html")).status, PageFile::NotFound);
-    EXPECT_EQ(PageFile::load(doc.get(), root.path()).status, PageFile::Unreadable);
+    EXPECT_EQ(HtmlPageFile::load(doc.get(), root.file("missing.html")).status, HtmlPageFile::NotFound);
+    EXPECT_EQ(HtmlPageFile::load(doc.get(), root.path()).status, HtmlPageFile::Unreadable);
     ASSERT_TRUE(tovtest::writeAll(root.file("picture.html"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
-    EXPECT_EQ(PageFile::load(doc.get(), root.file("picture.html")).status, PageFile::NotText);
+    EXPECT_EQ(HtmlPageFile::load(doc.get(), root.file("picture.html")).status, HtmlPageFile::NotText);
     EXPECT_FALSE(doc->hasChildNodes());
 
     // Mislabelled: the declared encoding wins, and the bytes it cannot read are counted.
     ASSERT_TRUE(tovtest::writeAll(root.file("wrong.html"), "<meta charset=utf-8><p>\x82\xa0</p>"));
-    const PageFile::Result wrong = PageFile::load(doc.get(), root.file("wrong.html"));
+    const HtmlPageFile::Result wrong = HtmlPageFile::load(doc.get(), root.file("wrong.html"));
     EXPECT_TRUE(wrong.ok());
     EXPECT_EQ(wrong.undecodable, 2);
 
-    const PageFile::Result noFolder = PageFile::save(doc.get(), root.file("no/such/folder/p.html"));
-    EXPECT_EQ(noFolder.status, PageFile::Unwritable);
+    const HtmlPageFile::Result noFolder = HtmlPageFile::save(doc.get(), root.file("no/such/folder/p.html"));
+    EXPECT_EQ(noFolder.status, HtmlPageFile::Unwritable);
     EXPECT_FALSE(noFolder.detail.isEmpty());
     EXPECT_FALSE(QDir(root.file("no")).exists());
 }
 
 // Root writes through a read-only mark, so the check runs in an unprivileged child.
-TEST(PageFile, AReadOnlyPageIsNotReplaced)
+TEST(HtmlPageFile, AReadOnlyPageIsNotReplaced)
 {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -264,10 +264,10 @@ TEST(PageFile, AReadOnlyPageIsNotReplaced)
         file.close();
         file.setPermissions(QFileDevice::ReadOwner);
         auto doc = page("<p>new</p>");
-        const PageFile::Result r = PageFile::save(doc.get(), path);
+        const HtmlPageFile::Result r = HtmlPageFile::save(doc.get(), path);
         file.open(QIODevice::ReadOnly);
         const bool unchanged = file.readAll() == "<p>old</p>";
-        _exit(r.status == PageFile::Unwritable && unchanged ? 0 : 12);
+        _exit(r.status == HtmlPageFile::Unwritable && unchanged ? 0 : 12);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
