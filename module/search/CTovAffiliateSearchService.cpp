@@ -12,7 +12,7 @@
 #include "ProductItem.h"
 #include "ResourceChain.h"
 
-#include <QApplication>
+#include "AfxMainWnd.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ int CTovAffiliateSearchService::search(int& page)
         return m_nState;
     }
     const QString text = plat::loadString(IDS_DOWNLOADING_PRODUCTS);
-    m_pWorker->waitUntilDone(true, QApplication::activeWindow(), text, text);
+    m_pWorker->waitUntilDone(true, tov::afxGetMainWnd(), text, text);
     page = m_nPage;
     return m_nState;
 }
