@@ -1,11 +1,16 @@
 #include "HostMainWindow.h"
 
+#include "AfxMainWnd.h"
 #include "AfxMessageBox.h"
+#include "CAVWatcher.h"
+#include "CTovAdapterIF.h"
+#include "CTovAppEngineer.h"
 #include "CHisHTMLDocUtil.h"
 #include "CommandIds.h"
 #include "DomUtil.h"
 #include "HostModule.h"
 #include "PageViews.h"
+#include "WindowMessages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,10 +24,40 @@
 #include <QSplitter>
 #include <QStatusBar>
 
+// The host's application object, as the module reaches it while this window runs.
+class HostMainWindow::Application : public CTovAppEngineer {
+public:
+    explicit Application(HostMainWindow* window) : m_window(window) {}
+
+    // F6 from the pane: the source view comes next, the preview before it.
+    void focusGoesOutOf(int, bool backwards) override
+    {
+        QWidget* view = backwards ? static_cast<QWidget*>(m_window->m_preview) : m_window->m_source;
+        view->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    }
+    CTovAdapterIF* getCurrentAdapterIF() override { return m_window->m_adapter.get(); }
+
+private:
+    HostMainWindow* m_window;
+};
+
+namespace {
+
+CHisView* hisView(QWidget* view)
+{
+    if (auto* source = qobject_cast<SourceView*>(view))
+        return source;
+    return qobject_cast<PreviewView*>(view);
+}
+
+} // namespace
+
 HostMainWindow::HostMainWindow(HostModule* module, QWidget* parent)
     : QMainWindow(parent)
     , m_module(module)
+    , m_application(std::make_unique<Application>(this))
 {
+    tov::afxSetMainWnd(this);
     auto* splitter = new QSplitter(Qt::Vertical, this);
     m_source = new SourceView(splitter);
     m_preview = new PreviewView(splitter);
@@ -33,9 +68,13 @@ HostMainWindow::HostMainWindow(HostModule* module, QWidget* parent)
     connect(m_source, &SourceView::objectDropped, this, &HostMainWindow::dropped);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
 
+    // The source view is where the caret is: it is the active view until another takes
+    // the focus, and the pane is made knowing it.
+    m_activeView = m_source;
+    CAVWatcher::getInstance()->activeViewChanged(m_source);
     buildMenus();
-    attachPane();
     setPage(PageFile::newPage(), QString());
+    attachPane();
     resize(1100, 760);
 }
 
@@ -45,6 +84,8 @@ HostMainWindow::~HostMainWindow()
     delete m_pane;
     if (m_page && m_viewListener)
         m_page->removeViewListener(m_viewListener);
+    m_adapter.reset();
+    CAVWatcher::getInstance()->activeViewChanged(nullptr);
 }
 
 void HostMainWindow::buildMenus()
@@ -111,7 +152,9 @@ void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path
     if (m_page && m_viewListener)
         m_page->removeViewListener(m_viewListener);
     m_map.reset();
+    m_adapter.reset();
     m_page = std::move(page);
+    m_adapter = std::make_unique<CTovPageAdapter>(m_page.get());
     m_path = path;
     m_modified = false;
     m_viewListener = m_page->addViewListener([this](void*, long, void*) { pageChanged(); });
@@ -122,6 +165,7 @@ void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path
     }
     refreshViews();
     updateTitle();
+    CAVWatcher::getInstance()->documentActivated(hisView(m_activeView));
 }
 
 void HostMainWindow::pageChanged()
@@ -129,6 +173,7 @@ void HostMainWindow::pageChanged()
     m_modified = true;
     refreshViews();
     updateTitle();
+    CAVWatcher::getInstance()->viewUpdated(hisView(m_activeView), 0, nullptr);
 }
 
 void HostMainWindow::refreshViews()
@@ -174,6 +219,7 @@ void HostMainWindow::focusChanged(QWidget* now)
         if (w == m_source || w == m_preview) {
             if (m_activeView != w) {
                 m_activeView = w;
+                CAVWatcher::getInstance()->activeViewChanged(hisView(w));
                 emit activeViewChanged(w);
             }
             return;
@@ -297,6 +343,15 @@ Node* HostMainWindow::insertAtCaret(const QString& markup)
 void HostMainWindow::showFileError(PageFile::Status status, const QString& path, const QString& detail)
 {
     tov::afxMessageBox(PageFile::message(status, path, detail), plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
+bool HostMainWindow::event(QEvent* event)
+{
+    if (const plat::CommandEvent* command = plat::CommandEvent::from(event)) {
+        onCommand(command->id());
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void HostMainWindow::closeEvent(QCloseEvent* event)

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+class CHisView;
+class CTovPageAdapter;
 class HostModule;
 class PreviewView;
 class QDockWidget;
@@ -75,8 +77,13 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Commands posted to the main window (the pane's Settings button posts 52025).
+    bool event(QEvent* event) override;
 
 private:
+    class Application;
+    friend class Application;
+
     void buildMenus();
     void attachPane();
     void setPage(std::unique_ptr<Document> page, const QString& path);
@@ -92,7 +99,9 @@ private:
     void showFileError(PageFile::Status status, const QString& path, const QString& detail);
 
     HostModule* m_module; // not owned
+    std::unique_ptr<Application> m_application; // the host's application object while the window lives
     std::unique_ptr<Document> m_page;
+    std::unique_ptr<CTovPageAdapter> m_adapter; // over m_page: reset before it
     std::unique_ptr<SourceMap> m_map;
     int m_viewListener = 0;
     QString m_path;
@@ -102,7 +111,7 @@ private:
     PreviewView* m_preview = nullptr; // owned by the window
     QDockWidget* m_dock = nullptr;    // owned by the window
     QPointer<QWidget> m_pane;         // owned by the dock; the module may destroy it first
-    QPointer<QWidget> m_activeView;
+    QWidget* m_activeView = nullptr; // m_source or m_preview
     std::unique_ptr<QTemporaryDir> m_previewFolder;
     std::function<bool(const QUrl&)> m_urlOpener; // copies of unsaved pages for the browser
 };

@@ -2,28 +2,22 @@
 // The two views of a page in the host window: its source, where the user sets the caret
 // and the selection, and a rendered preview. Each tells which kind of view it is, so the
 // pane can tell whether something may be inserted into it.
+#include "CHisView.h"
+
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
 
-class QMimeData;
-
-class HostViewKind {
-public:
-    // View kinds of the host: markup can be inserted into the source, not the preview.
-    enum { Source = 1, Preview = 3 };
-    virtual ~HostViewKind() = default;
-    virtual int viewKind() const = 0;
-};
-
 // Read-only source text with a visible caret and a selection set by mouse and keyboard.
 // Drops of the host's insertion format move the caret to the drop point and are handed
 // on through objectDropped.
-class SourceView : public QPlainTextEdit, public HostViewKind {
+class SourceView : public QPlainTextEdit, public CHisView {
     Q_OBJECT
 public:
     explicit SourceView(QWidget* parent = nullptr);
-    int viewKind() const override { return Source; }
+    // This host edits through its source text: it is the view insertions go into, the
+    // part the editor's design view plays.
+    int getViewKind() const override { return DesignView; }
 
     // The format dragged insertion objects travel under; drops of anything else are refused.
     void setAcceptedFormat(const QString& mimeType) { m_format = mimeType; }
@@ -50,9 +44,9 @@ private:
     bool m_quiet = false;
 };
 
-class PreviewView : public QTextBrowser, public HostViewKind {
+class PreviewView : public QTextBrowser, public CHisView {
     Q_OBJECT
 public:
     explicit PreviewView(QWidget* parent = nullptr);
-    int viewKind() const override { return Preview; }
+    int getViewKind() const override { return CHisView::PreviewView; }
 };

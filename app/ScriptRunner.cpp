@@ -2,15 +2,15 @@
 
 #include "CommandIds.h"
 #include "Dialog.h"
-#include "DialogDriver.h"
 #include "HostMainWindow.h"
 #include "MessageBox.h"
 #include "PageViews.h"
+#include "WindowControls.h"
+#include "WindowDriver.h"
+#include "WindowMessages.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,11 +27,6 @@ QByteArray fileBytes(const QString& path, bool* ok)
     QFile file(path);
     *ok = file.open(QIODevice::ReadOnly);
     return *ok ? file.readAll() : QByteArray();
-}
-
-bool usable(const QWidget* widget)
-{
-    return widget && widget->isEnabled() && widget->isVisibleTo(widget->window());
 }
 
 } // namespace
@@ -145,25 +140,22 @@ plat::Dialog* ScriptRunner::openDialog() const
     return nullptr;
 }
 
-QWidget* ScriptRunner::control(int id) const
+plat::WindowControls* ScriptRunner::windowWith(int id) const
 {
     if (plat::Dialog* dialog = openDialog())
-        return dialog->GetDlgItem(id);
+        return &dialog->controls();
     QWidget* pane = m_window->pane();
-    if (!pane)
+    plat::WindowControls* controls = plat::WindowDriver::findWindowWithControl(id);
+    if (!pane || !controls || !controls->window()
+        || (controls->window() != pane && !pane->isAncestorOf(controls->window())))
         return nullptr;
-    // TODO(pane controls): the platform's lookup by ID for every window once it exists.
-    const QList<QWidget*> widgets = pane->findChildren<QWidget*>();
-    for (QWidget* w : widgets) {
-        if (w->property("controlId").toInt() == id)
-            return w;
-    }
-    const QList<plat::Dialog*> pages = pane->findChildren<plat::Dialog*>();
-    for (plat::Dialog* page : pages) {
-        if (QWidget* w = page->GetDlgItem(id); w && w->isVisibleTo(pane->window()))
-            return w;
-    }
-    return nullptr;
+    return controls;
+}
+
+QWidget* ScriptRunner::control(int id) const
+{
+    plat::WindowControls* controls = windowWith(id);
+    return controls ? plat::WindowDriver(*controls).control(id) : nullptr;
 }
 
 bool ScriptRunner::placeCaret(const ScriptCommand& command, bool after, bool select)
@@ -191,8 +183,11 @@ bool ScriptRunner::execute(const ScriptCommand& c)
     const QString& name = c.name;
     const QStringList& a = c.arguments;
     HostMainWindow& w = *m_window;
-    if (name == QLatin1String("open"))
-        return w.openPage(path(a[0])) || fail(QStringLiteral("the page %1 was not opened").arg(a[0]));
+    if (name == QLatin1String("open")) {
+        // A page that cannot be opened shows a message, which the script expects.
+        w.openPage(path(a[0]));
+        return true;
+    }
     if (name == QLatin1String("new")) {
         w.newPage();
         return true;
@@ -218,34 +213,22 @@ bool ScriptRunner::execute(const ScriptCommand& c)
     }
     if (name == QLatin1String("press") || name == QLatin1String("insert")) {
         const int id = name == QLatin1String("insert") ? 1006 : a[0].toInt();
-        if (plat::Dialog* dialog = openDialog())
-            return plat::DialogDriver(*dialog).press(id) || fail(QStringLiteral("control %1 cannot be pressed").arg(id));
-        auto* button = qobject_cast<QAbstractButton*>(control(id));
-        if (!usable(button))
-            return fail(QStringLiteral("control %1 cannot be pressed").arg(id));
-        button->click();
-        return true;
+        plat::WindowControls* controls = windowWith(id);
+        return (controls && plat::WindowDriver(*controls).press(id))
+            || fail(QStringLiteral("control %1 cannot be pressed").arg(id));
     }
     if (name == QLatin1String("settext")) {
         const int id = a[0].toInt();
-        if (plat::Dialog* dialog = openDialog())
-            return plat::DialogDriver(*dialog).setText(id, a[1]) || fail(QStringLiteral("control %1 takes no text").arg(id));
-        QWidget* target = control(id);
-        if (!usable(target) || !plat::Dialog::setControlText(target, a[1]))
-            return fail(QStringLiteral("control %1 takes no text").arg(id));
-        return true;
+        plat::WindowControls* controls = windowWith(id);
+        return (controls && plat::WindowDriver(*controls).setText(id, a[1]))
+            || fail(QStringLiteral("control %1 takes no text").arg(id));
     }
     if (name == QLatin1String("choose")) {
         const int id = a[0].toInt();
         const int row = a[1].toInt();
-        if (plat::Dialog* dialog = openDialog())
-            return plat::DialogDriver(*dialog).select(id, row) || fail(QStringLiteral("row %1 of control %2 cannot be chosen").arg(row).arg(id));
-        auto* combo = qobject_cast<QComboBox*>(control(id));
-        if (!usable(combo) || row >= combo->count())
-            return fail(QStringLiteral("row %1 of control %2 cannot be chosen").arg(row).arg(id));
-        combo->setCurrentIndex(row);
-        emit combo->activated(row);
-        return true;
+        plat::WindowControls* controls = windowWith(id);
+        return (controls && plat::WindowDriver(*controls).select(id, row))
+            || fail(QStringLiteral("row %1 of control %2 cannot be chosen").arg(row).arg(id));
     }
     if (name == QLatin1String("tab")) {
         QTabBar* tabs = w.pane() ? w.pane()->findChild<QTabBar*>() : nullptr;
@@ -262,9 +245,7 @@ bool ScriptRunner::execute(const ScriptCommand& c)
     if (name == QLatin1String("command")) {
         const int id = a[0].toInt();
         // Posted, as the pane posts it: it runs once the current command has returned.
-        QMetaObject::invokeMethod(
-            &w, [&w, id] { w.onCommand(id); }, Qt::QueuedConnection);
-        return true;
+        return plat::postCommand(&w, id) || fail(QStringLiteral("command %1 was not posted").arg(id));
     }
     if (name == QLatin1String("wait")) {
         settle();
@@ -290,7 +271,7 @@ bool ScriptRunner::execute(const ScriptCommand& c)
         QWidget* target = control(a[0].toInt());
         if (!target)
             return fail(QStringLiteral("there is no control %1").arg(a[0]));
-        const QString text = plat::Dialog::controlText(target);
+        const QString text = plat::WindowDriver(*windowWith(a[0].toInt())).text(a[0].toInt());
         return text == a[1] || fail(QStringLiteral("control %1 shows \"%2\", not \"%3\"").arg(a[0], text, a[1]));
     }
     if (name == QLatin1String("expect-enabled")) {

@@ -14,6 +14,7 @@ class QWidget;
 
 namespace plat {
 class Dialog;
+class WindowControls;
 }
 
 class ScriptRunner : public plat::TestSeam {
@@ -43,6 +44,7 @@ private:
     QString path(const QString& relative) const;
     // The control with the ID in the open dialog, else in the pane; null when none.
     QWidget* control(int id) const;
+    plat::WindowControls* windowWith(int id) const;
     plat::Dialog* openDialog() const;
     bool placeCaret(const ScriptCommand& command, bool after, bool select);
 

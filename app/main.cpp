@@ -6,6 +6,7 @@
 //   tovhost --script FILE      run an automation script (AutomationScript.h) and exit
 //                              with 0 when it passed, 1 when it failed, 2 when it is bad
 //   tovhost --module PATH      load the module from PATH instead of the usual place
+//   tovhost --no-module        run without the module (no pane), saying nothing of it
 #include "AfxMessageBox.h"
 #include "AutomationScript.h"
 #include "DemoSession.h"
@@ -34,7 +35,8 @@ int main(int argc, char** argv)
                                           QStringLiteral("FILE"));
     const QCommandLineOption moduleOption(QStringLiteral("module"), QStringLiteral("Load the module from PATH."),
                                           QStringLiteral("PATH"));
-    options.addOptions({demoOption, scriptOption, moduleOption});
+    const QCommandLineOption noModuleOption(QStringLiteral("no-module"), QStringLiteral("Run without the module."));
+    options.addOptions({demoOption, scriptOption, moduleOption, noModuleOption});
     options.addPositionalArgument(QStringLiteral("page"), QStringLiteral("The HTML page to edit."), QStringLiteral("[PAGE]"));
     options.process(app);
 
@@ -65,7 +67,7 @@ int main(int argc, char** argv)
     }
 
     HostModule module(options.isSet(moduleOption) ? options.value(moduleOption) : HostModule::defaultPath());
-    if (!module.load())
+    if (!options.isSet(noModuleOption) && !module.load())
         startupMessages.append(module.errorString() + QStringLiteral("\nアフィリエイト ペインなしで起動します。"));
 
     HostMainWindow window(&module);
