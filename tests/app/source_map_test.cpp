@@ -57,7 +57,8 @@ TEST(SourceMap, ClicksInsideTextLandInTheTextCountingReferencesAsOneCharacter)
         {"AT&amp;T", false, 0},  // the first character of the text
         {"&amp;T", false, 2},    // before the reference
         {"T &lt;", false, 3},    // after the reference
-        {"&lt;tag", true, 5},    // after "<"
+        {"&lt;", true, 6},       // after "<"
+        {"&lt;tag", true, 9},
         {"日本語", false, 11},
         {"日本語", true, 14},    // the end of the text
     };
@@ -108,8 +109,9 @@ TEST(SourceMap, EveryTextPositionShowsWhereItWasClicked)
         const DomPosition pos = map.positionAt(offset);
         ASSERT_FALSE(pos.isNull());
         const int shown = map.offsetOf(pos);
-        if (pos.node->getNodeType() == Node::TEXT_NODE && !insideReference(p.source, offset))
+        if (pos.node->getNodeType() == Node::TEXT_NODE && !insideReference(p.source, offset)) {
             EXPECT_EQ(shown, offset) << "offset " << offset;
+        }
         EXPECT_GE(shown, 0);
         EXPECT_LE(shown, p.source.size());
     }
