@@ -1,6 +1,7 @@
 #include "CTovAffiliateSearchService.h"
 
 #include "AffiliateServer.h"
+#include "ResourceIds.h"
 #include "CTovAffWebAccess.h"
 #include "CTovAffiliateConditionIF.h"
 #include "CTovAffiliateLoading.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr int IDS_DOWNLOADING_PRODUCTS = 9024;
-constexpr int IDS_NOT_FOUND = 9028;
+using tovaff::IDS_DOWNLOADING_PRODUCTS;
+using tovaff::IDS_NOT_FOUND;
 
 // Parses an answer into a new scratch document; null when none can be made.
 Document* parseAnswer(const CTovAffWebAccess& web)

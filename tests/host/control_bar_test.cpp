@@ -1,6 +1,7 @@
 #include "CEraseBkgnd.h"
 #include "CTovSizableControlBar.h"
 #include "CTovTopDownContainer.h"
+#include "CXPTheme.h"
 #include "QtPrinters.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
+#include <QStyle>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -182,6 +184,78 @@ TEST(HostLook, MiddleBackgroundBandsPaintedApartMatchOneWholePaint)
     EXPECT_EQ(bands.pixel(5, 8), QColor(Qt::black).rgb()); // between the bands: untouched
     EXPECT_EQ(QColor(whole.pixel(5, 39)), look->getBkColor());
     EXPECT_NE(whole.pixel(5, 0), whole.pixel(5, 39));
+}
+
+} // namespace
+
+namespace {
+
+QImage drawn(const CXPTheme& theme, CXPTheme::Part part, CXPTheme::State state, bool* result = nullptr)
+{
+    QImage image(60, 30, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    const bool ok = theme.DrawThemeBackground(&p, part, state, image.rect());
+    if (result)
+        *result = ok;
+    return image;
+}
+
+TEST(Theme, DrawsTheOpenedPartsThroughTheStyleInUse)
+{
+    ASSERT_TRUE(CXPTheme::IsAppThemed()); // the tests' application style is a themed one
+    auto window = std::make_unique<QWidget>();
+    CXPTheme theme;
+    EXPECT_FALSE(theme.IsActive());
+    ASSERT_TRUE(theme.OpenThemeData(window.get(), CXPTheme::ButtonTheme));
+    EXPECT_TRUE(theme.IsActive());
+
+    bool ok = false;
+    const QImage normal = drawn(theme, CXPTheme::PushButton, CXPTheme::Normal, &ok);
+    EXPECT_TRUE(ok);
+    QImage empty(normal.size(), normal.format());
+    empty.fill(Qt::transparent);
+    EXPECT_NE(normal, empty);
+    EXPECT_NE(drawn(theme, CXPTheme::PushButton, CXPTheme::Disabled), normal);
+    drawn(theme, CXPTheme::TabItem, CXPTheme::Normal, &ok); // not a part of a button theme
+    EXPECT_FALSE(ok);
+
+    const QRect outer(0, 0, 60, 30);
+    const QRect content = theme.GetThemeBackgroundContentRect(CXPTheme::PushButton, CXPTheme::Normal, outer);
+    EXPECT_TRUE(outer.contains(content));
+    EXPECT_NE(content, outer);
+
+    // A clip keeps the drawing inside it.
+    QImage clipped(60, 30, QImage::Format_ARGB32);
+    clipped.fill(Qt::transparent);
+    {
+        QPainter p(&clipped);
+        const QRect clip(1, 1, 58, 28);
+        theme.DrawThemeBackground(&p, CXPTheme::PushButton, CXPTheme::Normal, clipped.rect(), &clip);
+    }
+    EXPECT_EQ(clipped.pixel(0, 15), QColor(Qt::transparent).rgba());
+
+    ASSERT_TRUE(theme.OpenThemeData(window.get(), CXPTheme::TabTheme));
+    EXPECT_NE(drawn(theme, CXPTheme::TabItem, CXPTheme::Selected), empty);
+    window.reset(); // the window goes first: the theme closes with it
+    EXPECT_FALSE(theme.IsActive());
+    drawn(theme, CXPTheme::TabItem, CXPTheme::Normal, &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(Theme, TheClassicStyleIsNotThemed)
+{
+    QWidget window;
+    CXPTheme theme;
+    theme.OpenThemeData(&window, CXPTheme::ButtonTheme);
+    const QString previous = QApplication::style()->name();
+    QApplication::setStyle("Windows");
+    const bool themed = CXPTheme::IsAppThemed();
+    const bool active = theme.IsActive();
+    QApplication::setStyle(previous);
+    EXPECT_FALSE(themed);
+    EXPECT_FALSE(active);
+    EXPECT_TRUE(CXPTheme::IsAppThemed());
 }
 
 } // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// The pane's drop-down arrow beside the View button: the themed image button on a fixed
+// face colour, which it paints under the frame so no style colour shows round it.
+#include "CTqmImageButtonXP.h"
+
+class CTovAffButton : public CTqmImageButtonXP {
+    Q_OBJECT
+public:
+    explicit CTovAffButton(QWidget* parent = nullptr);
+
+protected:
+    void drawFrame(QPainter& painter, const QRect& rect, bool disabled) override;
+};
