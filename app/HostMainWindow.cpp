@@ -5,6 +5,7 @@
 #include "CAVWatcher.h"
 #include "CTovAdapterIF.h"
 #include "CTovAppEngineer.h"
+#include "CTovSizableControlBar.h"
 #include "CHisHTMLDocUtil.h"
 #include "CommandIds.h"
 #include "DomUtil.h"
@@ -81,7 +82,8 @@ HostMainWindow::HostMainWindow(HostModule* module, QWidget* parent)
 HostMainWindow::~HostMainWindow()
 {
     // The pane belongs to the module: it goes before the module can be unloaded.
-    delete m_pane;
+    HostModule::releasePane(m_pane);
+    m_pane = nullptr;
     if (m_page && m_viewListener)
         m_page->removeViewListener(m_viewListener);
     m_adapter.reset();
@@ -236,6 +238,11 @@ bool HostMainWindow::maybeKeepChanges()
     if (answer == plat::IDYES)
         return save();
     return answer == plat::IDNO;
+}
+
+QWidget* HostMainWindow::pane() const
+{
+    return m_pane;
 }
 
 bool HostMainWindow::newPage()

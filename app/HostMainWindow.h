@@ -15,6 +15,7 @@
 #include <memory>
 
 class CHisView;
+class CTovSizableControlBar;
 class CTovPageAdapter;
 class HostModule;
 class PreviewView;
@@ -65,7 +66,7 @@ public:
     SourceView* sourceView() const { return m_source; }
     PreviewView* previewView() const { return m_preview; }
     // The docked pane, or null without the module.
-    QWidget* pane() const { return m_pane; }
+    QWidget* pane() const;
     // Replaces how URLs are opened (the automation records them instead).
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_urlOpener = std::move(opener); }
     // The page's markup as shown in the source view.
@@ -110,7 +111,7 @@ private:
     SourceView* m_source = nullptr;   // owned by the window
     PreviewView* m_preview = nullptr; // owned by the window
     QDockWidget* m_dock = nullptr;    // owned by the window
-    QPointer<QWidget> m_pane;         // owned by the dock; the module may destroy it first
+    CTovSizableControlBar* m_pane = nullptr; // owned: released through the module before it unloads
     QWidget* m_activeView = nullptr; // m_source or m_preview
     std::unique_ptr<QTemporaryDir> m_previewFolder;
     std::function<bool(const QUrl&)> m_urlOpener; // copies of unsaved pages for the browser

@@ -1,5 +1,8 @@
 #include "HostModule.h"
 
+#include "CTovAffiliateIF.h"
+#include "CTovSizableControlBar.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -19,13 +22,15 @@ HostModule::HostModule(const QString& path)
 
 HostModule::~HostModule()
 {
-    if (m_loaded)
+    if (m_plugin) {
+        m_plugin.reset();
         m_library.unload();
+    }
 }
 
 bool HostModule::load()
 {
-    if (m_loaded)
+    if (m_plugin)
         return true;
     if (!QFileInfo::exists(m_library.fileName())) {
         m_error = QStringLiteral("モジュール %1 が見つかりません。").arg(m_library.fileName());
@@ -35,22 +40,42 @@ bool HostModule::load()
         m_error = QStringLiteral("モジュール %1 を読み込めませんでした。\n(%2)").arg(m_library.fileName(), m_library.errorString());
         return false;
     }
-    // TODO(plug-in object): resolve the exported plug-in object once the module has one.
-    m_error = QStringLiteral("モジュール %1 にはアフィリエイト プラグインがありません。").arg(m_library.fileName());
-    m_library.unload();
-    return false;
+    const auto create = reinterpret_cast<CreatePluginFunction>(m_library.resolve(kCreatePluginSymbol));
+    if (create)
+        m_plugin.reset(create());
+    if (!m_plugin) {
+        m_error = QStringLiteral("モジュール %1 にはアフィリエイト プラグインがありません。").arg(m_library.fileName());
+        m_library.unload();
+        return false;
+    }
+    return true;
 }
 
 bool HostModule::isLoaded() const
 {
-    return m_loaded;
+    return m_plugin != nullptr;
 }
 
-QWidget* HostModule::makePane(QWidget*)
+CTovSizableControlBar* HostModule::makePane(QWidget* parent)
 {
-    return nullptr;
+    if (!m_plugin)
+        return nullptr;
+    std::unique_ptr<CTovSizableControlBar> pane(m_plugin->getBar());
+    if (!pane || !pane->Create(parent))
+        return nullptr;
+    return pane.release();
+}
+
+void HostModule::releasePane(CTovSizableControlBar* pane)
+{
+    if (!pane)
+        return;
+    pane->DestroyWindow();
+    delete pane;
 }
 
 void HostModule::setup()
 {
+    if (m_plugin)
+        m_plugin->setup();
 }

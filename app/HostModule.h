@@ -4,7 +4,10 @@
 // library cannot be loaded the host keeps running without a pane and shows why.
 #include <QLibrary>
 #include <QString>
+#include <memory>
 
+class CTovAffiliateIF;
+class CTovSizableControlBar;
 class QWidget;
 
 class HostModule {
@@ -13,7 +16,8 @@ public:
     static QString defaultPath();
 
     explicit HostModule(const QString& path);
-    // Unloads the library; the caller has destroyed every pane before.
+    // Deletes the plug-in object and unloads the library; the caller has destroyed
+    // every pane before (releasePane).
     ~HostModule();
     HostModule(const HostModule&) = delete;
     HostModule& operator=(const HostModule&) = delete;
@@ -24,14 +28,17 @@ public:
     bool isLoaded() const;
     QString errorString() const { return m_error; }
 
-    // A new pane (getBar) created as a child of parent; null without the module. The
-    // caller owns the pane through its Qt parent.
-    QWidget* makePane(QWidget* parent);
+    // A new pane (getBar) with its window created as a child of parent; null without
+    // the module or when the pane fails to create its window. The caller owns it and
+    // gives it back to releasePane.
+    CTovSizableControlBar* makePane(QWidget* parent);
+    // Destroys the pane's window and then the pane, as the module expects.
+    static void releasePane(CTovSizableControlBar* pane);
     // Runs the affiliate settings (setup); returns when they close.
     void setup();
 
 private:
     QLibrary m_library;
     QString m_error;
-    bool m_loaded = false;
+    std::unique_ptr<CTovAffiliateIF> m_plugin; // lives inside m_library: deleted before unload
 };
