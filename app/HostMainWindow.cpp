@@ -67,7 +67,8 @@ HostMainWindow::HostMainWindow(HostModule* module, QWidget* parent)
     setCentralWidget(splitter);
     connect(m_source, &SourceView::caretMoved, this, &HostMainWindow::caretMoved);
     connect(m_source, &SourceView::objectDropped, this, &HostMainWindow::dropped);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
+    m_focusConnection =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
 
     // The source view is where the caret is: it is the active view until another takes
     // the focus, and the pane is made knowing it.
@@ -81,6 +82,9 @@ HostMainWindow::HostMainWindow(HostModule* module, QWidget* parent)
 
 HostMainWindow::~HostMainWindow()
 {
+    // Children lose the focus while the window is taken apart, after this object is
+    // no longer a HostMainWindow.
+    disconnect(m_focusConnection);
     // The pane belongs to the module: it goes before the module can be unloaded.
     HostModule::releasePane(m_pane);
     m_pane = nullptr;

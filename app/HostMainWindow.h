@@ -113,6 +113,7 @@ private:
     QDockWidget* m_dock = nullptr;    // owned by the window
     CTovSizableControlBar* m_pane = nullptr; // owned: released through the module before it unloads
     QWidget* m_activeView = nullptr; // m_source or m_preview
+    QMetaObject::Connection m_focusConnection;
     std::unique_ptr<QTemporaryDir> m_previewFolder;
     std::function<bool(const QUrl&)> m_urlOpener; // copies of unsaved pages for the browser
 };
