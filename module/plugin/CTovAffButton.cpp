@@ -9,6 +9,9 @@ CTovAffButton::CTovAffButton(QWidget* parent)
 
 void CTovAffButton::drawFrame(QPainter& painter, const QRect& rect, bool disabled)
 {
-    painter.fillRect(rect, m_clrBack);
+    // The classic drawing draws its frame after the image: filling there would wipe the
+    // arrow out, and the face is already filled by then.
+    if (themeActive(this))
+        painter.fillRect(rect, m_clrBack);
     CTqmImageButtonXP::drawFrame(painter, rect, disabled);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The pane's drop-down arrow beside the View button: the themed image button on a fixed
-// face colour, which it paints under the frame so no style colour shows round it.
+// face colour, which it paints under the themed frame so no style colour shows round
+// it (the classic look fills its face itself).
 #include "CTqmImageButtonXP.h"
 
 class CTovAffButton : public CTqmImageButtonXP {

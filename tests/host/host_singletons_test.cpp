@@ -110,10 +110,11 @@ TEST(WebCache, UrlsMapToFilesInsideTheCache)
     // However its path climbs, a URL's file stays below the cache.
     for (const char* url : {"http://h/../../../../etc/passwd", "http://h/%2e%2e/%2e%2e/%2e%2e/x"}) {
         const QString path = CTovHttp::getCachePath(url, false);
-        if (!path.isEmpty())
+        if (!path.isEmpty()) {
             EXPECT_TRUE(QDir::cleanPath(CTqmCommon::getNativePath(path)).startsWith(
                 QDir::cleanPath(CTqmCommon::getNativePath(cache)) + "/"))
                 << url << " " << path.toStdString();
+        }
     }
 
     const QString made = CTovHttp::getCachePath("http://h/p/q/r.jpg", true);
