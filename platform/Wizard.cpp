@@ -37,8 +37,10 @@ WizardSheet::WizardSheet(QString caption, QWidget* parent, int startPage)
 WizardSheet::~WizardSheet()
 {
     detachPages();
-    for (WizardPage* page : std::as_const(m_pages))
-        page->m_sheet = nullptr;
+    for (WizardPage* page : std::as_const(m_pages)) {
+        if (page)
+            page->m_sheet = nullptr;
+    }
 }
 
 // Pages belong to their owner, not to the sheet's window: they leave it before the
@@ -46,7 +48,7 @@ WizardSheet::~WizardSheet()
 void WizardSheet::detachPages()
 {
     for (WizardPage* page : std::as_const(m_pages)) {
-        if (m_pageArea && page->parentWidget() == m_pageArea) {
+        if (page && m_pageArea && page->parentWidget() == m_pageArea) {
             page->hide();
             page->setParent(nullptr);
         }
@@ -116,7 +118,7 @@ void WizardSheet::layoutFrame()
 {
     QSize pageSize;
     for (const WizardPage* page : std::as_const(m_pages)) {
-        if (const DialogTemplate* t = page->dialogTemplate())
+        if (const DialogTemplate* t = page ? page->dialogTemplate() : nullptr)
             pageSize = pageSize.expandedTo(DialogFont(*t).toPixels(QRect(0, 0, t->cx, t->cy)).size());
     }
     const QRect button = MapDialogRect(QRect(0, 0, 50, 14));
@@ -184,7 +186,7 @@ void WizardSheet::step(int direction, int target)
     if (target > 0) {
         index = -1;
         for (int i = 0; i < GetPageCount(); ++i) {
-            if (m_pages[i]->templateId() == target)
+            if (m_pages[i] && m_pages[i]->templateId() == target)
                 index = i;
         }
     }

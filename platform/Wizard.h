@@ -93,7 +93,7 @@ private:
 
     QString m_caption;
     int m_startPage;
-    QList<WizardPage*> m_pages;
+    QList<QPointer<WizardPage>> m_pages; // owned elsewhere; a page may be deleted first
     int m_active = -1;
     int m_buttons = Back | Next;
     QWidget* m_pageArea = nullptr; // child of the sheet
