@@ -4,6 +4,7 @@
 // to, so the user never leaves a worker running behind a closed dialog.
 #include "Dialog.h"
 
+#include <QPointer>
 #include <atomic>
 
 class CTovBaseThread;
@@ -13,6 +14,7 @@ class CTovAffiliateLoading : public plat::Dialog {
 public:
     enum { IDD = 9035, IDC_TEXT = 2051, TIMER_ID = 0, TIMER_MS = 200 };
 
+    // parent is the window the dialog will stand over, not its owner: the worker is.
     CTovAffiliateLoading(CTovBaseThread* thread, QWidget* parent, const QString& title, const QString& text);
 
     std::atomic<int> m_bCancelled{0};
@@ -20,6 +22,9 @@ public:
     QString m_strTitle;
     std::atomic<int> m_bClose{0};
     CTovBaseThread* m_pThread;
+    // The window the dialog stands over (centred on it, kept above it). Not its owner,
+    // and it may close first.
+    QPointer<QWidget> m_pOver;
 
 protected:
     bool OnInitDialog() override;

@@ -197,6 +197,22 @@ TEST_F(SearchService, CancelDuringAStalledAnswerEndsAsStateFour)
     EXPECT_EQ(other.search(page), CTovAffiliateSearchService::StateCancelled);
 }
 
+TEST_F(SearchService, ADialogThatEndsEarlyLeavesNoWorkerBehind)
+{
+    // Products found before are not left standing as the answer to this search.
+    plat::ScopedSeam seam;
+    auto service = std::make_unique<CTovAffiliateSearchService>(server(), &account);
+    int page = 1;
+    ASSERT_EQ(service->search(page), CTovAffiliateSearchService::StateSuccess);
+    seam.onDialog(CTovAffiliateLoading::IDD, [](plat::DialogDriver& d) { d.dialog().EndDialog(0); });
+    simulator.addFault(sim::Fault::stall(0));
+    page = 2;
+    EXPECT_EQ(service->search(page), CTovAffiliateSearchService::StateNoAnswer);
+    EXPECT_EQ(page, 0);
+    EXPECT_TRUE(service->getProducts().isEmpty());
+    service.reset(); // no worker is left to write into it
+}
+
 TEST_F(SearchService, NotReadyWithoutAccountServerOrCondition)
 {
     AffiliateServer other = *server();
