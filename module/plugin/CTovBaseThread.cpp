@@ -69,20 +69,25 @@ void CTovBaseThread::threadMain()
     m_state.store(Done);
 }
 
+void CTovBaseThread::serveEventsUntilFinished(QEventLoop::ProcessEventsFlags flags)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    while (!m_bFinished.load()) {
+        if (app && app->thread() == QThread::currentThread())
+            QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
+        else
+            QThread::msleep(10);
+    }
+}
+
 void CTovBaseThread::cancelAndWait()
 {
     if (!isStarted() || m_bFinished.load())
         return;
     m_bCancel.store(1);
-    QCoreApplication* app = QCoreApplication::instance();
     // A worker may be waiting on a call it made onto this thread: keep serving events,
     // but not the user's, who must not start anything new meanwhile.
-    while (!m_bFinished.load()) {
-        if (app && app->thread() == QThread::currentThread())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-        else
-            QThread::msleep(10);
-    }
+    serveEventsUntilFinished(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CTovBaseThread::abandon()
@@ -108,11 +113,5 @@ void CTovBaseThread::waitUntilDone(bool showDialog, QWidget* parent, const QStri
         cancelAndWait();
         return;
     }
-    QCoreApplication* app = QCoreApplication::instance();
-    while (!m_bFinished.load()) {
-        if (app && app->thread() == QThread::currentThread())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        else
-            QThread::msleep(10);
-    }
+    serveEventsUntilFinished(QEventLoop::AllEvents);
 }

@@ -9,6 +9,7 @@
 // a worker writes into is never gone while it runs.
 #include "CTovAffiliateLoading.h"
 
+#include <QEventLoop>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -64,6 +65,7 @@ private:
     void threadMain();
     // Cancels a running worker and serves events until it has finished.
     void cancelAndWait();
+    void serveEventsUntilFinished(QEventLoop::ProcessEventsFlags flags);
 
     std::thread m_thread;
     std::atomic<int> m_state{NotStarted};
