@@ -48,6 +48,10 @@ public:
     // XML documents use the XML reader, pages the HTML parser. Malformed input yields the
     // nodes read before the fault. Returns the number of top-level nodes added.
     int createNodes(const QString& text, int length, Node* parent, bool flag);
+    // Same for a file's or an answer's UTF-8 bytes, read as CFileEngineer::UTF8ToUnicode
+    // would convert them (a leading byte-order mark skipped, bad sequences replaced), but
+    // without converting valid text to UTF-16 and back before the parser sees it.
+    int createNodesFromUtf8(const QByteArray& bytes, Node* parent = nullptr);
     // Same, for a page: parses an HTML fragment into a new fragment owned by the caller.
     DocumentFragment* parseFragment(const QString& markup);
 

@@ -1,5 +1,6 @@
 #pragma once
 // The two markup readers behind Document::createNodes.
+#include <QByteArrayView>
 #include <QString>
 
 class Document;
@@ -12,6 +13,9 @@ namespace DomParsers {
 // dropped. Stops at the first fault, keeping what was read. Returns the number of
 // top-level nodes appended to parent.
 int parseXml(Document* document, Node* parent, const QString& text);
+// The same over UTF-8 bytes, which must be valid UTF-8 (the parser reads them as they
+// stand).
+int parseXmlUtf8(Document* document, Node* parent, QByteArrayView utf8);
 
 // HTML with libxml2's HTML parser. A whole page (parent is the document) keeps its
 // doctype, html, head and body; otherwise the markup is read as a fragment of a body

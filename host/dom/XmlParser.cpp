@@ -2,9 +2,10 @@
 
 #include "Document.h"
 
-#include <QHash>
+#include <QStringDecoder>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -14,29 +15,80 @@
 
 namespace {
 
+// The parser's UTF-8 as text. QString::fromUtf8 drops a byte-order mark at the start,
+// but inside a document U+FEFF is a character like any other (it may even begin a name).
+QString fromUtf8(const char* bytes, qsizetype length)
+{
+    if (length >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decoder.decode(QByteArrayView(bytes, length));
+    }
+    return QString::fromUtf8(bytes, length);
+}
+
+QString fromUtf8(const xmlChar* bytes)
+{
+    const auto* chars = reinterpret_cast<const char*>(bytes);
+    return fromUtf8(chars, qsizetype(std::strlen(chars)));
+}
+
+QString fromUtf8(const QByteArray& bytes)
+{
+    return fromUtf8(bytes.constData(), bytes.size());
+}
+
 // Element and attribute names repeat through a document: each distinct name is made
-// once and shared by every node that carries it.
+// once and shared by every node that carries it. The parser hands every name out of its
+// own dictionary, one address per distinct name for the whole parse, so the addresses
+// are the key and no name is hashed or compared here.
 class NameTable {
 public:
-    QString get(const xmlChar* prefix, const xmlChar* local)
+    NameTable() : m_slots(64) {}
+
+    // The reference stays valid until the next call.
+    const QString& get(const xmlChar* prefix, const xmlChar* local)
     {
-        m_key.clear();
-        if (prefix) {
-            m_key += reinterpret_cast<const char*>(prefix);
-            m_key += ':';
+        if (2 * (m_used + 1) > m_slots.size())
+            grow();
+        Slot& slot = find(prefix, local);
+        if (!slot.local) {
+            slot = {prefix, local, prefix ? fromUtf8(prefix) + QLatin1Char(':') + fromUtf8(local) : fromUtf8(local)};
+            ++m_used;
         }
-        m_key += reinterpret_cast<const char*>(local);
-        auto it = m_names.constFind(m_key);
-        if (it != m_names.cend())
-            return it.value();
-        const QString made = QString::fromUtf8(m_key);
-        m_names.insert(m_key, made);
-        return made;
+        return slot.name;
     }
 
 private:
-    QByteArray m_key;
-    QHash<QByteArray, QString> m_names;
+    struct Slot {
+        const xmlChar* prefix = nullptr;
+        const xmlChar* local = nullptr; // null: the slot is free
+        QString name;
+    };
+
+    // Open addressing over a power-of-two table kept at most half full.
+    Slot& find(const xmlChar* prefix, const xmlChar* local)
+    {
+        const size_t mask = m_slots.size() - 1;
+        const auto key = (reinterpret_cast<uintptr_t>(local) ^ (reinterpret_cast<uintptr_t>(prefix) << 1))
+            * uintptr_t(0x9E3779B97F4A7C15ull);
+        for (size_t i = size_t(key >> 32) & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (!slot.local || (slot.local == local && slot.prefix == prefix))
+                return slot;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (Slot& slot : old)
+            if (slot.local)
+                find(slot.prefix, slot.local) = std::move(slot);
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
 };
 
 struct Reader {
@@ -77,11 +129,11 @@ struct Reader {
         if (!(blank(text) && (beforeStartTag || open.back().hasElement))) {
             Node* last = open.back().node->getLastChild();
             if (last && last->getNodeType() == Node::TEXT_NODE)
-                last->setNodeValue(last->getNodeValue() + QString::fromUtf8(text));
+                last->setNodeValue(last->getNodeValue() + fromUtf8(text));
             else
-                append(document->createTextNode(QString::fromUtf8(text)));
+                append(document->createTextNode(fromUtf8(text)));
         }
-        text.clear();
+        text.resize(0); // keeps the buffer for the next run of character data
     }
 
     // Whitespace kept before the first child element (next to a comment, say) is
@@ -117,12 +169,12 @@ struct Reader {
             const xmlChar* uri = namespaces[2 * i + 1];
             e->setAttribute(nsPrefix ? r.names.get(reinterpret_cast<const xmlChar*>("xmlns"), nsPrefix)
                                      : QStringLiteral("xmlns"),
-                            QString::fromUtf8(reinterpret_cast<const char*>(uri)));
+                            fromUtf8(uri));
         }
         for (int i = 0; i < attributeCount; ++i) {
             const xmlChar* const* a = attributes + 5 * i;
             const auto* value = reinterpret_cast<const char*>(a[3]);
-            e->setAttribute(r.names.get(a[1], a[0]), QString::fromUtf8(value, a[4] - a[3]));
+            e->setAttribute(r.names.get(a[1], a[0]), fromUtf8(value, a[4] - a[3]));
         }
         r.append(e);
         r.open.back().hasElement = true;
@@ -149,7 +201,7 @@ struct Reader {
     {
         Reader& r = of(ctx);
         r.flushText(false);
-        r.append(r.document->createComment(QString::fromUtf8(reinterpret_cast<const char*>(value))));
+        r.append(r.document->createComment(fromUtf8(value)));
     }
 
     static void processingInstruction(void* ctx, const xmlChar* target, const xmlChar* data)
@@ -157,8 +209,8 @@ struct Reader {
         Reader& r = of(ctx);
         r.flushText(false);
         r.append(r.document->createProcessingInstruction(
-            QString::fromUtf8(reinterpret_cast<const char*>(target)),
-            QString::fromUtf8(reinterpret_cast<const char*>(data))));
+            fromUtf8(target),
+            fromUtf8(data)));
     }
 
     // Documents with a DTD are not read: its entities could expand without bound or
@@ -173,7 +225,7 @@ struct Reader {
 
 // The XML declaration as written, kept as a node so that a document saved again starts
 // with it. Its pseudo-attributes are not interpreted: every file is read as UTF-8.
-void keepDeclaration(Reader& reader, const QByteArray& utf8)
+void keepDeclaration(Reader& reader, QByteArrayView utf8)
 {
     if (!utf8.startsWith("<?xml") || utf8.size() < 6 || !std::strchr(" \t\r\n", utf8[5]))
         return;
@@ -181,17 +233,25 @@ void keepDeclaration(Reader& reader, const QByteArray& utf8)
     if (end < 0)
         return;
     reader.append(reader.document->createProcessingInstruction(
-        QStringLiteral("xml"), QString::fromUtf8(utf8.mid(5, end - 5)).trimmed()));
+        QStringLiteral("xml"), QString::fromUtf8(utf8.sliced(5, end - 5)).trimmed()));
 }
 
 } // namespace
 
 int DomParsers::parseXml(Document* document, Node* parent, const QString& text)
 {
+    return parseXmlUtf8(document, parent, text.toUtf8());
+}
+
+int DomParsers::parseXmlUtf8(Document* document, Node* parent, QByteArrayView text)
+{
     const bool topLevel = parent == document;
     // A fragment may hold several top-level nodes; a neutral wrapper makes it one
     // document for the parser. The wrapper itself is never kept.
-    const QByteArray utf8 = topLevel ? text.toUtf8() : "<_fragment_>" + text.toUtf8() + "</_fragment_>";
+    QByteArray wrapped;
+    if (!topLevel)
+        wrapped = "<_fragment_>" + text.toByteArray() + "</_fragment_>";
+    const QByteArrayView utf8 = topLevel ? text : QByteArrayView(wrapped);
     if (utf8.isEmpty())
         return 0;
 

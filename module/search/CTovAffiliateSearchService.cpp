@@ -26,8 +26,7 @@ Document* parseAnswer(const CTovAffWebAccess& web)
     if (!document)
         return nullptr;
     document->enableRecord(false);
-    const QString text = web.getResponseText();
-    document->createNodes(text, int(text.size()), nullptr, false);
+    document->createNodesFromUtf8(web.getResponse());
     return document;
 }
 
