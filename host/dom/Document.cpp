@@ -9,7 +9,10 @@ Document::Document(const QString& name, Kind kind)
     setOwner(this);
 }
 
-Document::~Document() = default;
+Document::~Document()
+{
+    deleteChildren(); // while the pool that may hold them is still there
+}
 
 Element* Document::createElement(const QString& tagName)
 {

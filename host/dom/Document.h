@@ -5,7 +5,9 @@
 #include "Element.h"
 #include "NodeList.h"
 
+#include <deque>
 #include <functional>
+#include <memory_resource>
 #include <vector>
 
 // A point in a document: inside a text node (offset in characters) or between the
@@ -43,6 +45,18 @@ public:
     Node* createComment(const QString& text);
     Node* createProcessingInstruction(const QString& target, const QString& data);
     DocumentFragment* createDocumentFragment();
+    // For the markup readers, which make thousands of nodes at once: the node's memory
+    // comes from the document's pool and returns to the system only with the document
+    // (deleting the node runs its destructor). No node of the pool may outlive the document.
+    template <typename T, typename... Args>
+    T* createInPool(Args&&... args)
+    {
+        T* node = new (m_pool.allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+        node->m_pooled = true;
+        return node;
+    }
+    // Keeps a name until the document goes, for elements that share it.
+    const QString* keepName(QString name) { return &m_keptNames.emplace_back(std::move(name)); }
 
     // Parses markup and appends the nodes it yields to parent (the document when null).
     // XML documents use the XML reader, pages the HTML parser. Malformed input yields the
@@ -93,4 +107,6 @@ private:
     DomPosition m_selectionEnd;
     std::vector<std::pair<int, ViewListener>> m_views;
     int m_nextViewId = 1;
+    std::pmr::monotonic_buffer_resource m_pool;
+    std::deque<QString> m_keptNames;
 };

@@ -7,6 +7,7 @@
 #include <libxml/parserInternals.h>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 // XML is read with libxml2's SAX interface straight into the host's nodes: it reads the
@@ -32,27 +33,23 @@ QString fromUtf8(const xmlChar* bytes)
     return fromUtf8(chars, qsizetype(std::strlen(chars)));
 }
 
-QString fromUtf8(const QByteArray& bytes)
-{
-    return fromUtf8(bytes.constData(), bytes.size());
-}
-
 // Element and attribute names repeat through a document: each distinct name is made
-// once and shared by every node that carries it. The parser hands every name out of its
-// own dictionary, one address per distinct name for the whole parse, so the addresses
-// are the key and no name is hashed or compared here.
+// once, kept by the document, and shared by every node that carries it. The parser hands
+// every name out of its own dictionary, one address per distinct name for the whole
+// parse, so the addresses are the key and no name is hashed or compared here.
 class NameTable {
 public:
-    NameTable() : m_slots(64) {}
+    explicit NameTable(Document* document) : m_document(document), m_slots(64) {}
 
-    // The reference stays valid until the next call.
-    const QString& get(const xmlChar* prefix, const xmlChar* local)
+    const QString* get(const xmlChar* prefix, const xmlChar* local)
     {
         if (2 * (m_used + 1) > m_slots.size())
             grow();
         Slot& slot = find(prefix, local);
         if (!slot.local) {
-            slot = {prefix, local, prefix ? fromUtf8(prefix) + QLatin1Char(':') + fromUtf8(local) : fromUtf8(local)};
+            slot = {prefix, local,
+                    m_document->keepName(prefix ? fromUtf8(prefix) + QLatin1Char(':') + fromUtf8(local)
+                                                : fromUtf8(local))};
             ++m_used;
         }
         return slot.name;
@@ -62,7 +59,7 @@ private:
     struct Slot {
         const xmlChar* prefix = nullptr;
         const xmlChar* local = nullptr; // null: the slot is free
-        QString name;
+        const QString* name = nullptr;
     };
 
     // Open addressing over a power-of-two table kept at most half full.
@@ -87,34 +84,54 @@ private:
                 find(slot.prefix, slot.local) = std::move(slot);
     }
 
+    Document* m_document;
     std::vector<Slot> m_slots;
     size_t m_used = 0;
 };
 
 struct Reader {
-    struct Open {
-        Node* node;
-        bool hasElement; // holds an element child: whitespace text in it is layout
-    };
+    Reader(Document* d, Node* parent) : document(d), root(parent), current(parent), names(d) {}
 
     Document* document;
-    std::vector<Open> open;
+    Node* const root; // where the nodes read go
+    // The innermost open element (root when none is open). Every element enclosing it
+    // holds an element, the open one, so only the innermost one needs the flag.
+    Node* current;
+    bool currentHasElement = true; // whitespace text in it is layout
     NameTable names;
-    QByteArray text;          // character data not yet made into a node (UTF-8)
+    std::string text;         // character data not yet made into a node (UTF-8)
     bool skipWrapper = false; // a fragment's neutral wrapper element
     int added = 0;
 
     void append(Node* node)
     {
-        open.back().node->appendChild(node);
-        if (open.size() == 1)
+        current->appendChild(node);
+        if (current == root)
             ++added;
     }
 
-    static bool blank(const QByteArray& bytes)
+    // XML's whitespace: space, tab, line feed, carriage return. Layout is mostly runs of
+    // spaces, taken eight at a time.
+    static bool blank(const char* chars, size_t length)
     {
-        for (const char c : bytes)
+        const char* const end = chars + length;
+        while (chars < end) {
+            std::uint64_t word;
+            if (end - chars >= 8 && (std::memcpy(&word, chars, 8), word == 0x2020202020202020ull)) {
+                chars += 8;
+                continue;
+            }
+            const char c = *chars++;
             if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                return false;
+        }
+        return true;
+    }
+
+    static bool blank(const QString& text)
+    {
+        for (const QChar c : text)
+            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
                 return false;
         return true;
     }
@@ -124,16 +141,17 @@ struct Reader {
     // already holds elements.
     void flushText(bool beforeStartTag)
     {
-        if (text.isEmpty())
+        if (text.empty())
             return;
-        if (!(blank(text) && (beforeStartTag || open.back().hasElement))) {
-            Node* last = open.back().node->getLastChild();
+        if (!((beforeStartTag || currentHasElement) && blank(text.data(), text.size()))) {
+            QString value = fromUtf8(text.data(), qsizetype(text.size()));
+            Node* last = current->getLastChild();
             if (last && last->getNodeType() == Node::TEXT_NODE)
-                last->setNodeValue(last->getNodeValue() + fromUtf8(text));
+                last->setNodeValue(last->getNodeValue() + value);
             else
-                append(document->createTextNode(fromUtf8(text)));
+                append(document->createInPool<CharacterData>(Node::TEXT_NODE, document, std::move(value)));
         }
-        text.resize(0); // keeps the buffer for the next run of character data
+        text.clear(); // keeps the buffer for the next run of character data
     }
 
     // Whitespace kept before the first child element (next to a comment, say) is
@@ -142,7 +160,7 @@ struct Reader {
     {
         for (Node* c = parent->getFirstChild(); c && c->getNodeType() != Node::ELEMENT_NODE;) {
             Node* next = c->getNextSibling();
-            if (c->getNodeType() == Node::TEXT_NODE && c->getNodeValue().trimmed().isEmpty())
+            if (c->getNodeType() == Node::TEXT_NODE && blank(c->getNodeValue()))
                 delete parent->removeChild(c);
             c = next;
         }
@@ -158,43 +176,49 @@ struct Reader {
         r.flushText(true);
         if (r.skipWrapper) {
             r.skipWrapper = false;
-            r.open.back().hasElement = false;
+            r.currentHasElement = false;
             return;
         }
-        Element* e = r.document->createElement(r.names.get(prefix, local));
+        Element* e = r.document->createInPool<Element>(r.document, r.names.get(prefix, local));
         // Namespace declarations are attributes like any other: names are kept as
         // written and no namespace is resolved.
         for (int i = 0; i < namespaceCount; ++i) {
             const xmlChar* nsPrefix = namespaces[2 * i];
             const xmlChar* uri = namespaces[2 * i + 1];
-            e->setAttribute(nsPrefix ? r.names.get(reinterpret_cast<const xmlChar*>("xmlns"), nsPrefix)
+            e->setAttribute(nsPrefix ? *r.names.get(reinterpret_cast<const xmlChar*>("xmlns"), nsPrefix)
                                      : QStringLiteral("xmlns"),
                             fromUtf8(uri));
         }
         for (int i = 0; i < attributeCount; ++i) {
             const xmlChar* const* a = attributes + 5 * i;
             const auto* value = reinterpret_cast<const char*>(a[3]);
-            e->setAttribute(r.names.get(a[1], a[0]), fromUtf8(value, a[4] - a[3]));
+            e->setAttribute(*r.names.get(a[1], a[0]), fromUtf8(value, a[4] - a[3]));
         }
         r.append(e);
-        r.open.back().hasElement = true;
-        r.open.push_back({e, false});
+        r.current = e;
+        r.currentHasElement = false;
     }
 
     static void endElement(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*)
     {
         Reader& r = of(ctx);
         r.flushText(false);
-        if (r.open.size() > 1) {
-            if (r.open.back().hasElement)
-                dropLeadingLayoutWhitespace(r.open.back().node);
-            r.open.pop_back();
-        }
+        if (r.current != r.root)
+            r.close();
+    }
+
+    // Ends the innermost open element.
+    void close()
+    {
+        if (currentHasElement)
+            dropLeadingLayoutWhitespace(current);
+        current = current->getParentNode();
+        currentHasElement = true;
     }
 
     static void characters(void* ctx, const xmlChar* chars, int length)
     {
-        of(ctx).text.append(reinterpret_cast<const char*>(chars), length);
+        of(ctx).text.append(reinterpret_cast<const char*>(chars), size_t(length));
     }
 
     static void comment(void* ctx, const xmlChar* value)
@@ -255,9 +279,7 @@ int DomParsers::parseXmlUtf8(Document* document, Node* parent, QByteArrayView te
     if (utf8.isEmpty())
         return 0;
 
-    Reader reader;
-    reader.document = document;
-    reader.open.push_back({parent, true});
+    Reader reader(document, parent);
     reader.skipWrapper = !topLevel;
     if (topLevel)
         keepDeclaration(reader, utf8);
@@ -293,11 +315,8 @@ int DomParsers::parseXmlUtf8(Document* document, Node* parent, QByteArrayView te
     xmlParseDocument(context);
     // Elements a damaged document left open end here, as their end tags would have.
     reader.flushText(false);
-    while (reader.open.size() > 1) {
-        if (reader.open.back().hasElement)
-            Reader::dropLeadingLayoutWhitespace(reader.open.back().node);
-        reader.open.pop_back();
-    }
+    while (reader.current != reader.root)
+        reader.close();
     if (context->myDoc)
         xmlFreeDoc(context->myDoc);
     xmlFreeParserCtxt(context);
