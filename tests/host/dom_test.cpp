@@ -139,6 +139,21 @@ TEST(XmlDocument, DamagedInputKeepsWhatWasReadAndNeverCrashes)
     EXPECT_EQ(truncated->getElementsByTagName("name").item(0)->getText(), "a");
 }
 
+TEST(XmlDocument, LayoutIsXmlWhitespaceBesideElements)
+{
+    struct Case { const char* xml; const char* written; };
+    const Case cases[] = {
+        {"<a>\n  <b/>\n  <c> </c>\n</a>", "<a><b/><c> </c></a>"},
+        {"<a><!--n-->\n\t<b/></a>", "<a><!--n--><b/></a>"},
+        // Other spaces are text, wherever they stand.
+        {"<a><!--n-->\u3000<b/></a>", "<a><!--n-->\u3000<b/></a>"},
+        {"<a>\u00A0<b/>\u3000</a>", "<a>\u00A0<b/>\u3000</a>"},
+        {"<a>x <b/> y</a>", "<a>x <b/> y</a>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseXml(QString::fromUtf8(c.xml))->getChildSource(), QString::fromUtf8(c.written)) << c.xml;
+}
+
 TEST(XmlDocument, ByteOrderMarkInsideADocumentIsACharacter)
 {
     const QString bom(QChar(0xFEFF));
