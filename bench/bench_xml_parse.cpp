@@ -38,9 +38,11 @@ QByteArray answer(int items)
     return writer.itemSearch(args, page, products, QStringLiteral("a"));
 }
 
+// Heap in use, large blocks the allocator maps on their own included.
 size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // Builds one result with make, measures what it holds, drops it with drop.

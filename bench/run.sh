@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark of a build and prints each measured case as a ratio against the
-# Baseline_ case with the same argument from the same run.
+# Baseline_ case with the same argument from the same run. Cases registered with
+# UseRealTime (their names end in /real_time: work that waits on a peer) compare wall
+# time; the others compare the CPU time of the measuring thread, which other work on a
+# busy machine disturbs far less.
 set -euo pipefail
 build=${1:-build}
 for exe in "$build"/bench/bench_*; do
@@ -12,12 +15,14 @@ for exe in "$build"/bench/bench_*; do
 import json, sys
 data = json.load(open(sys.argv[1]))
 medians = [b for b in data["benchmarks"] if b.get("aggregate_name") == "median"]
-med = {b["run_name"]: b["real_time"] for b in medians}
+def key(name):
+    return name[: -len("/real_time")] if name.endswith("/real_time") else name
+med = {key(b["run_name"]): b["real_time" if b["run_name"].endswith("/real_time") else "cpu_time"] for b in medians}
 # Counters other than the timings (memory held, say) are printed after the ratio.
 skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations", "real_time",
         "cpu_time", "time_unit", "aggregate_name", "aggregate_unit", "family_index", "per_family_instance_index",
         "bytes_per_second", "items_per_second", "error_occurred", "error_message"}
-extra = {b["run_name"]: "".join(f"  {k} {v:.2f}" for k, v in b.items() if k not in skip and isinstance(v, (int, float)))
+extra = {key(b["run_name"]): "".join(f"  {k} {v:.2f}" for k, v in b.items() if k not in skip and isinstance(v, (int, float)))
          for b in medians}
 print(f"== {sys.argv[2]}")
 for name, t in sorted(med.items()):

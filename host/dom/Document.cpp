@@ -4,7 +4,7 @@
 #include "DomParsers.h"
 
 Document::Document(const QString& name, Kind kind)
-    : DocumentFragment(DOCUMENT_NODE, nullptr), m_name(name), m_kind(kind), m_pool(16 * 1024)
+    : DocumentFragment(DOCUMENT_NODE, nullptr), m_name(name), m_kind(kind)
 {
     setOwner(this);
 }

@@ -4,10 +4,10 @@
 // and the views that show it.
 #include "Element.h"
 #include "NodeList.h"
+#include "NodePool.h"
 
 #include <deque>
 #include <functional>
-#include <memory_resource>
 #include <vector>
 
 // A point in a document: inside a text node (offset in characters) or between the
@@ -107,6 +107,6 @@ private:
     DomPosition m_selectionEnd;
     std::vector<std::pair<int, ViewListener>> m_views;
     int m_nextViewId = 1;
-    std::pmr::monotonic_buffer_resource m_pool;
+    NodePool m_pool;
     std::deque<QString> m_keptNames;
 };
