@@ -27,8 +27,11 @@ QString fromUtf8(const char* bytes, qsizetype length)
     return QString::fromUtf8(bytes, length);
 }
 
+// Null (a processing instruction without data, say) gives the null text.
 QString fromUtf8(const xmlChar* bytes)
 {
+    if (!bytes)
+        return {};
     const auto* chars = reinterpret_cast<const char*>(bytes);
     return fromUtf8(chars, qsizetype(std::strlen(chars)));
 }
