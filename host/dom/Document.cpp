@@ -46,7 +46,9 @@ int Document::createNodes(const QString& text, int length, Node* parent, bool)
     if (!parent)
         parent = this;
     const QString markup = (length >= 0 && length < text.size()) ? text.left(length) : text;
-    return isHtml() ? DomParsers::parseHtml(this, parent, markup) : DomParsers::parseXml(this, parent, markup);
+    m_parsedToTheEnd = true;
+    return isHtml() ? DomParsers::parseHtml(this, parent, markup)
+                    : DomParsers::parseXml(this, parent, markup, &m_parsedToTheEnd);
 }
 
 int Document::createNodesFromUtf8(const QByteArray& bytes, Node* parent)
@@ -65,7 +67,8 @@ int Document::createNodesFromUtf8(const QByteArray& bytes, Node* parent)
         const QString converted = CFileEngineer::UTF8ToUnicode(bytes);
         return createNodes(converted, int(converted.size()), parent, false);
     }
-    return DomParsers::parseXmlUtf8(this, parent, text);
+    m_parsedToTheEnd = true;
+    return DomParsers::parseXmlUtf8(this, parent, text, &m_parsedToTheEnd);
 }
 
 DocumentFragment* Document::parseFragment(const QString& markup)

@@ -62,12 +62,21 @@ public:
     // XML documents use the XML reader, pages the HTML parser. Malformed input yields the
     // nodes read before the fault. Returns the number of top-level nodes added.
     int createNodes(const QString& text, int length, Node* parent, bool flag);
-    // Same for a file's or an answer's UTF-8 bytes, read as CFileEngineer::UTF8ToUnicode
-    // would convert them (a leading byte-order mark skipped, bad sequences replaced), but
-    // without converting valid text to UTF-16 and back before the parser sees it.
+    // Whether the last createNodes read its markup to the end without a fault (always
+    // true for pages, whose parser mends what it meets).
+    bool parsedToTheEnd() const { return m_parsedToTheEnd; }
+    // Same as createNodes for a file's or an answer's UTF-8 bytes, read as
+    // CFileEngineer::UTF8ToUnicode would convert them (a leading byte-order mark skipped,
+    // bad sequences replaced), but without converting valid text to UTF-16 and back
+    // before the parser sees it.
     int createNodesFromUtf8(const QByteArray& bytes, Node* parent = nullptr);
     // Same, for a page: parses an HTML fragment into a new fragment owned by the caller.
     DocumentFragment* parseFragment(const QString& markup);
+
+    // The character encoding a page file is written in (an iconv name such as "CP932");
+    // empty for UTF-8. HtmlPageFile sets it to the encoding the file was read in.
+    const QByteArray& encoding() const { return m_encoding; }
+    void setEncoding(const QByteArray& encoding) { m_encoding = encoding; }
 
     // Edit recording (undo) is the editor's; scratch documents switch it off.
     void enableRecord(bool enable) { m_recording = enable; }
@@ -101,7 +110,9 @@ private:
 
     QString m_name;
     Kind m_kind;
+    QByteArray m_encoding;
     bool m_recording = true;
+    bool m_parsedToTheEnd = true;
     DomPosition m_caret;
     DomPosition m_selectionStart;
     DomPosition m_selectionEnd;

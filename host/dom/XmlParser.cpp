@@ -104,6 +104,7 @@ struct Reader {
     NameTable names;
     std::string text;         // character data not yet made into a node (UTF-8)
     bool skipWrapper = false; // a fragment's neutral wrapper element
+    bool refused = false;     // stopped at a DTD
     int added = 0;
 
     void append(Node* node)
@@ -244,6 +245,7 @@ struct Reader {
     // name outside files.
     static void internalSubset(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*)
     {
+        of(ctx).refused = true;
         xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
     }
 
@@ -265,13 +267,15 @@ void keepDeclaration(Reader& reader, QByteArrayView utf8)
 
 } // namespace
 
-int DomParsers::parseXml(Document* document, Node* parent, const QString& text)
+int DomParsers::parseXml(Document* document, Node* parent, const QString& text, bool* complete)
 {
-    return parseXmlUtf8(document, parent, text.toUtf8());
+    return parseXmlUtf8(document, parent, text.toUtf8(), complete);
 }
 
-int DomParsers::parseXmlUtf8(Document* document, Node* parent, QByteArrayView text)
+int DomParsers::parseXmlUtf8(Document* document, Node* parent, QByteArrayView text, bool* complete)
 {
+    if (complete)
+        *complete = false;
     const bool topLevel = parent == document;
     // A fragment may hold several top-level nodes; a neutral wrapper makes it one
     // document for the parser. The wrapper itself is never kept.
@@ -316,6 +320,8 @@ int DomParsers::parseXmlUtf8(Document* document, Node* parent, QByteArrayView te
     // (four NULs would otherwise be taken for UCS-4).
     context->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
     xmlParseDocument(context);
+    if (complete)
+        *complete = context->wellFormed && !reader.refused;
     // Elements a damaged document left open end here, as their end tags would have.
     reader.flushText(false);
     while (reader.current != reader.root)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 #ifndef TOV_SOURCE_DATA_DIR
 #define TOV_SOURCE_DATA_DIR ""
@@ -91,15 +92,14 @@ QString CTqmCommon::toModulePath(const QString& nativePath)
     return p;
 }
 
-QString CTqmCommon::getNativePath(const QString& modulePath)
-{
-    QString p = modulePath;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const bool absolute = p.startsWith(QLatin1Char('/'));
-    const QStringList parts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+namespace {
 
-    QString result = absolute ? QStringLiteral("/") : QString();
-    bool resolving = true; // once a component is missing, the rest cannot exist either
+// Appends parts to base (native, "" for the current folder), each existing component
+// matched without regard to case. Once a component is missing, the rest cannot exist
+// and are taken as written.
+QString matchExisting(QString result, const QStringList& parts)
+{
+    bool resolving = true;
     for (const QString& part : parts) {
         QString name = part;
         if (resolving && part != QLatin1String(".") && part != QLatin1String("..")) {
@@ -124,7 +124,67 @@ QString CTqmCommon::getNativePath(const QString& modulePath)
             result += QLatin1Char('/');
         result += name;
     }
+    return result;
+}
+
+bool isDriveLetter(const QString& part)
+{
+    return part.size() == 2 && part.at(1) == QLatin1Char(':') && part.at(0).isLetter();
+}
+
+} // namespace
+
+QString CTqmCommon::getNativePath(const QString& modulePath)
+{
+    QString p = modulePath;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool absolute = p.startsWith(QLatin1Char('/'));
+    QString result = matchExisting(absolute ? QStringLiteral("/") : QString(),
+                                   p.split(QLatin1Char('/'), Qt::SkipEmptyParts));
     if (p.endsWith(QLatin1Char('/')) && !result.endsWith(QLatin1Char('/')))
         result += QLatin1Char('/');
     return result;
+}
+
+QString CTqmCommon::getNativePathUnder(const QString& folder, const QString& relativeName)
+{
+    QString name = relativeName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.startsWith(QLatin1Char('/')))
+        return {};
+    // Resolved here, before any lookup, so that no ".." can climb above folder however
+    // the folders on disk are named or linked.
+    QStringList parts;
+    for (const QString& part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (isDriveLetter(part) && parts.isEmpty())
+            return {};
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (parts.isEmpty())
+                return {};
+            parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    QString base = getNativePath(folder);
+    if (base.isEmpty())
+        return {};
+    if (base.size() > 1 && base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    QString result = matchExisting(base, parts);
+    if (name.endsWith(QLatin1Char('/')) && !parts.isEmpty())
+        result += QLatin1Char('/');
+    return result;
+}
+
+QString CTqmCommon::getFileUrlUnder(const QString& folder, const QString& relativeName)
+{
+    QString native = getNativePathUnder(folder, relativeName);
+    if (native.isEmpty())
+        return {};
+    if (!QDir::isAbsolutePath(native))
+        native = QDir(native).absolutePath();
+    return QString::fromLatin1(QUrl::fromLocalFile(native).toEncoded());
 }

@@ -5,7 +5,8 @@
 // separator and a trailing "\", so that the module can append relative names such as
 // "Aff\AffiliateUser.XML" as it always has. getNativePath turns such a path into one
 // this platform can open, matching existing folder and file names without regard to
-// case ("Aff" and "aff" are one folder).
+// case ("Aff" and "aff" are one folder); getNativePathUnder and getFileUrlUnder do the
+// same for a relative name below a given folder, which the name can never leave.
 //
 // The environment variable TOV_PRODUCT_ROOT moves every folder below one root: the
 // per-user data, the image folder, the download cache, the options store, and (when
@@ -29,6 +30,14 @@ public:
     // A module path ("\home\u\.local\share\tovpage\Aff\a.xml") in native form, each
     // existing component matched without regard to case.
     static QString getNativePath(const QString& modulePath);
+    // The native path of the module's relative name ("aff\AffiliatePart.js") below
+    // folder (module or native form): "\" and "/" both separate, "." and ".." are
+    // resolved within the name, and existing components, folder's included, are matched
+    // without regard to case. Empty when the name is absolute or climbs above folder.
+    static QString getNativePathUnder(const QString& folder, const QString& relativeName);
+    // The same file as a percent-encoded file: URL that a browser loads; empty when the
+    // name is refused as above.
+    static QString getFileUrlUnder(const QString& folder, const QString& relativeName);
     // A native absolute path in the module's form.
     static QString toModulePath(const QString& nativePath);
 

@@ -4,9 +4,11 @@
 #include "DOM.h"
 #include "Document.h"
 #include "TempRoot.h"
+#include "Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -143,24 +145,89 @@ TEST(XmlParser, SaveStoreWritesTheSharedShapeAndCreatesFolders)
     EXPECT_EQ(text, QString::fromUtf8("x < y & 時"));
 }
 
-TEST(XmlParser, SaveReplacesReadOnlyFilesAndPrivateFilesStayPrivate)
+TEST(XmlParser, AnOrdinaryUserReplacesReadOnlyFilesAndPrivateFilesStayPrivate)
 {
     tovtest::TempRoot root;
-    std::unique_ptr<Document> doc(DOM::getDOM()->createDocument("r"));
-    doc->appendChild(doc->createElement("r"));
-    const QString path = root.file("ro.xml");
-    ASSERT_TRUE(tovtest::writeAll(path, "old"));
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    EXPECT_TRUE(CTovXMLParser::saveDocument(doc.get(), modulePath(root, "ro.xml")));
-    EXPECT_EQ(tovtest::readAll(path), "<r/>");
-    EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+    tovtest::runUnprivileged(root.path(), [&] {
+        std::unique_ptr<Document> doc(DOM::getDOM()->createDocument("r"));
+        doc->appendChild(doc->createElement("r"));
+        const QString path = root.file("ro.xml");
+        ASSERT_TRUE(tovtest::writeAll(path, "old"));
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        ASSERT_FALSE(QFileInfo(path).isWritable()); // the probe is meaningless for a user who writes anything
+        EXPECT_TRUE(CTovXMLParser::saveDocument(doc.get(), modulePath(root, "ro.xml")));
+        EXPECT_EQ(tovtest::readAll(path), "<r/>");
+        EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
 
-    EXPECT_TRUE(CTovXMLParser::saveDocument(doc.get(), modulePath(root, "secret.xml"), true));
-    EXPECT_EQ(QFileInfo(root.file("secret.xml")).permissions(),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        EXPECT_TRUE(CTovXMLParser::saveDocument(doc.get(), modulePath(root, "secret.xml"), true));
+        EXPECT_EQ(QFileInfo(root.file("secret.xml")).permissions(),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 
-    EXPECT_FALSE(CTovXMLParser::saveDocument(nullptr, modulePath(root, "n.xml")));
-    EXPECT_FALSE(CTovXMLParser::saveDocument(doc.get(), modulePath(root, "no/such/folder/n.xml")));
+        EXPECT_FALSE(CTovXMLParser::saveDocument(nullptr, modulePath(root, "n.xml")));
+        EXPECT_FALSE(CTovXMLParser::saveDocument(doc.get(), modulePath(root, "no/such/folder/n.xml")));
+    });
+}
+
+// The file-size limit makes a write fail part-way, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_previous);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_previous)(int) = nullptr;
+};
+
+TEST(XmlParser, AFolderWithoutRoomForATemporaryIsWrittenInPlaceButNeverHalfWay)
+{
+    struct Case { const char* name; bool exists; bool fileWritable; rlim_t limit; bool saved; QByteArray after; };
+    const QByteArray big(200000, 'x');
+    const Case cases[] = {
+        {"writable file", true, true, RLIM_INFINITY, true, "<r>small</r>"},
+        {"write fails part-way", true, true, 4096, false, "<old/>"},
+        {"read-only file", true, false, RLIM_INFINITY, true, "<r>small</r>"},
+        {"no file", false, true, RLIM_INFINITY, false, ""},
+    };
+    for (const Case& c : cases) {
+        tovtest::TempRoot root;
+        tovtest::runUnprivileged(root.path(), [&] {
+            const QString path = root.file("locked/keep.xml");
+            if (c.exists) {
+                ASSERT_TRUE(tovtest::writeAll(path, "<old/>"));
+                if (!c.fileWritable)
+                    QFile::setPermissions(path, QFileDevice::ReadOwner);
+            } else {
+                QDir().mkpath(root.file("locked"));
+            }
+            ASSERT_TRUE(QFile::setPermissions(root.file("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            std::unique_ptr<Document> doc(DOM::getDOM()->createDocument("r"));
+            Element* r = doc->createElement("r");
+            doc->appendChild(r);
+            r->appendChild(doc->createTextNode(c.limit == RLIM_INFINITY ? QString("small") : QString(big)));
+            bool ok = false;
+            {
+                FileSizeLimit limit(c.limit);
+                ok = CTovXMLParser::saveDocument(doc.get(), modulePath(root, "locked/keep.xml"));
+            }
+            EXPECT_EQ(ok, c.saved) << c.name;
+            EXPECT_EQ(tovtest::readAll(path), c.after) << c.name;
+            EXPECT_EQ(QDir(root.file("locked")).entryList(QDir::Files), c.exists ? QStringList{"keep.xml"} : QStringList{})
+                << c.name;
+            QFile::setPermissions(root.file("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+    }
 }
 
 TEST(XmlParser, AWriteThatFailsHalfWayKeepsTheOldFile)
@@ -173,16 +240,11 @@ TEST(XmlParser, AWriteThatFailsHalfWayKeepsTheOldFile)
     doc->appendChild(r);
     r->appendChild(doc->createTextNode(QString(200000, 'x')));
 
-    // A file-size limit makes the write fail part-way, as a full disk would.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = CTovXMLParser::saveDocument(doc.get(), modulePath(root, "keep.xml"));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool ok = false;
+    {
+        FileSizeLimit limit(4096);
+        ok = CTovXMLParser::saveDocument(doc.get(), modulePath(root, "keep.xml"));
+    }
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(tovtest::readAll(path), "<old/>");

@@ -1,10 +1,14 @@
 #include "CFileEngineer.h"
 #include "CRegistryBase.h"
+#include "AfxMainWnd.h"
 #include "CTqmCommon.h"
 #include "TempRoot.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMainWindow>
 #include <QFileInfo>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +89,53 @@ TEST(NativePath, ExistingNamesMatchWithoutRegardToCase)
         EXPECT_EQ(CTqmCommon::getNativePath(c.module), c.native) << c.module.toStdString();
 }
 
+TEST(NativePath, RelativeNamesStayInsideTheirFolder)
+{
+    tovtest::TempRoot root;
+    ASSERT_TRUE(QDir().mkpath(root.file("data/Aff")));
+    ASSERT_TRUE(tovtest::writeAll(root.file("data/Aff/affiliateuser.xml"), "x"));
+    ASSERT_TRUE(QDir().mkpath(root.file("outside")));
+    const QString folder = CTqmCommon::toModulePath(root.file("data")) + "\\";
+    const QString data = root.file("data");
+
+    struct Case { const char* name; QString native; };
+    const Case cases[] = {
+        {"aff\\AffiliatePart.js", data + "/Aff/AffiliatePart.js"},       // folder matched without case
+        {"Aff\\AffiliateUser.XML", data + "/Aff/affiliateuser.xml"},     // file too
+        {"aff/sub\\deeper/f.js", data + "/Aff/sub/deeper/f.js"},         // either separator
+        {"aff\\.\\x\\..\\AffiliatePart.js", data + "/Aff/AffiliatePart.js"}, // ".." inside the name
+        {"", data},
+        {"..\\outside\\f.js", QString()},
+        {"aff\\..\\..\\outside\\f.js", QString()},
+        {"..", QString()},
+        {"\\etc\\passwd", QString()},
+        {"/etc/passwd", QString()},
+        {"C:\\Windows\\win.ini", QString()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CTqmCommon::getNativePathUnder(folder, c.name), c.native) << c.name;
+        EXPECT_EQ(CTqmCommon::getFileUrlUnder(folder, c.name).isEmpty(), c.native.isEmpty()) << c.name;
+    }
+    // A native folder works as well as the module's form.
+    EXPECT_EQ(CTqmCommon::getNativePathUnder(data, "AFF\\AffiliateUser.xml"), data + "/Aff/affiliateuser.xml");
+}
+
+TEST(NativePath, FileUrlsAreEncodedForABrowser)
+{
+    tovtest::TempRoot root;
+    const QString folderName = QString::fromUtf8("my data/日本語 フォルダ");
+    ASSERT_TRUE(QDir().mkpath(root.file(folderName + "/aff")));
+    const QString folder = CTqmCommon::toModulePath(root.file(folderName)) + "\\";
+
+    const QString url = CTqmCommon::getFileUrlUnder(folder, QString::fromUtf8("AFF\\商品 #1.js"));
+    const QString native = root.file(folderName + QString::fromUtf8("/aff/商品 #1.js"));
+    EXPECT_EQ(url, "file://" + QString::fromLatin1(QUrl::toPercentEncoding(native, "/")));
+    EXPECT_TRUE(url.startsWith("file:///"));
+    for (const char* raw : {" ", "#", "\\"})
+        EXPECT_FALSE(url.contains(raw)) << raw;
+    EXPECT_EQ(QUrl(url).toLocalFile(), native);
+}
+
 TEST(TextConversion, RoundTripWithAndWithoutByteOrderMark)
 {
     const QString text = QString::fromUtf8("楽天アフィリエイト (shop) 😀 <&>\r\n");
@@ -97,6 +148,22 @@ TEST(TextConversion, RoundTripWithAndWithoutByteOrderMark)
     EXPECT_TRUE(CFileEngineer::UTF8ToUnicode(nullptr, 3).isEmpty());
     // Invalid bytes do not stop the decoding.
     EXPECT_EQ(CFileEngineer::UTF8ToUnicode(QByteArray("a\xFF" "b")).size(), 3);
+}
+
+TEST(MainWindow, RegisteredWindowWinsAndIsForgottenWhenItDies)
+{
+    tov::afxSetMainWnd(nullptr);
+    EXPECT_EQ(tov::afxGetMainWnd(), QApplication::activeWindow()); // no main window at all
+
+    QMainWindow fallback;
+    EXPECT_EQ(tov::afxGetMainWnd(), &fallback);
+    {
+        QWidget registeredWindow;
+        QWidget child(&registeredWindow);
+        tov::afxSetMainWnd(&child); // a control stands for its top-level window
+        EXPECT_EQ(tov::afxGetMainWnd(), &registeredWindow);
+    }
+    EXPECT_EQ(tov::afxGetMainWnd(), &fallback);
 }
 
 } // namespace
