@@ -94,9 +94,10 @@ void WebAccess_Request(benchmark::State& state)
     }
 }
 
-BENCHMARK(Baseline_CurlGet)->Arg(30)->Unit(benchmark::kMicrosecond);
-BENCHMARK(WebAccess_Request)->Arg(30)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Search_WorkerRun)->Arg(30)->Unit(benchmark::kMicrosecond);
+// Wall time: the client waits for the simulator, which runs on its own threads.
+BENCHMARK(Baseline_CurlGet)->Arg(30)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(WebAccess_Request)->Arg(30)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Search_WorkerRun)->Arg(30)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

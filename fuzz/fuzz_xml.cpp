@@ -1,5 +1,6 @@
 // Any bytes as a module file or a service answer: read into a scratch document, run the
-// answer readers over it, write it and read it back.
+// answer readers over it, write it and read it back. The bytes are read the way files
+// and answers are, and must give the same document as their conversion to text.
 #include "CFileEngineer.h"
 #include "CTovAffiliateSearchService.h"
 #include "DOM.h"
@@ -11,9 +12,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString text = CFileEngineer::UTF8ToUnicode(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     std::unique_ptr<Document> doc(DOM::getDOM()->createDocument(QStringLiteral("Root")));
-    doc->createNodes(text, int(text.size()), nullptr, false);
+    doc->createNodesFromUtf8(bytes);
+    const QString text = CFileEngineer::UTF8ToUnicode(bytes);
+    std::unique_ptr<Document> viaText(DOM::getDOM()->createDocument(QStringLiteral("Root")));
+    viaText->createNodes(text, int(text.size()), nullptr, false);
+    if (viaText->getChildSource() != doc->getChildSource())
+        __builtin_trap();
 
     QString message;
     CTovAffiliateSearchService::readStatus(doc.get(), message);

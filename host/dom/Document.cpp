@@ -1,5 +1,6 @@
 #include "Document.h"
 
+#include "CFileEngineer.h"
 #include "DomParsers.h"
 
 Document::Document(const QString& name, Kind kind)
@@ -8,7 +9,10 @@ Document::Document(const QString& name, Kind kind)
     setOwner(this);
 }
 
-Document::~Document() = default;
+Document::~Document()
+{
+    deleteChildren(); // while the pool that may hold them is still there
+}
 
 Element* Document::createElement(const QString& tagName)
 {
@@ -45,6 +49,26 @@ int Document::createNodes(const QString& text, int length, Node* parent, bool)
     m_parsedToTheEnd = true;
     return isHtml() ? DomParsers::parseHtml(this, parent, markup)
                     : DomParsers::parseXml(this, parent, markup, &m_parsedToTheEnd);
+}
+
+int Document::createNodesFromUtf8(const QByteArray& bytes, Node* parent)
+{
+    if (parent && parent->getOwnerDocument() != this)
+        return 0;
+    if (!parent)
+        parent = this;
+    // The conversion skips one byte-order mark and QString::fromUtf8 a second one; valid
+    // text after them comes back from UTF-16 byte for byte, so the parser can read it as
+    // it stands. Anything else takes the conversion, which replaces bad sequences.
+    QByteArrayView text(bytes);
+    for (int i = 0; i < 2 && text.startsWith("\xEF\xBB\xBF"); ++i)
+        text = text.sliced(3);
+    if (isHtml() || !text.isValidUtf8()) {
+        const QString converted = CFileEngineer::UTF8ToUnicode(bytes);
+        return createNodes(converted, int(converted.size()), parent, false);
+    }
+    m_parsedToTheEnd = true;
+    return DomParsers::parseXmlUtf8(this, parent, text, &m_parsedToTheEnd);
 }
 
 DocumentFragment* Document::parseFragment(const QString& markup)

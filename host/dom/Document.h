@@ -4,7 +4,9 @@
 // and the views that show it.
 #include "Element.h"
 #include "NodeList.h"
+#include "NodePool.h"
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -43,6 +45,18 @@ public:
     Node* createComment(const QString& text);
     Node* createProcessingInstruction(const QString& target, const QString& data);
     DocumentFragment* createDocumentFragment();
+    // For the markup readers, which make thousands of nodes at once: the node's memory
+    // comes from the document's pool and returns to the system only with the document
+    // (deleting the node runs its destructor). No node of the pool may outlive the document.
+    template <typename T, typename... Args>
+    T* createInPool(Args&&... args)
+    {
+        T* node = new (m_pool.allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+        node->m_pooled = true;
+        return node;
+    }
+    // Keeps a name until the document goes, for elements that share it.
+    const QString* keepName(QString name) { return &m_keptNames.emplace_back(std::move(name)); }
 
     // Parses markup and appends the nodes it yields to parent (the document when null).
     // XML documents use the XML reader, pages the HTML parser. Malformed input yields the
@@ -51,6 +65,11 @@ public:
     // Whether the last createNodes read its markup to the end without a fault (always
     // true for pages, whose parser mends what it meets).
     bool parsedToTheEnd() const { return m_parsedToTheEnd; }
+    // Same as createNodes for a file's or an answer's UTF-8 bytes, read as
+    // CFileEngineer::UTF8ToUnicode would convert them (a leading byte-order mark skipped,
+    // bad sequences replaced), but without converting valid text to UTF-16 and back
+    // before the parser sees it.
+    int createNodesFromUtf8(const QByteArray& bytes, Node* parent = nullptr);
     // Same, for a page: parses an HTML fragment into a new fragment owned by the caller.
     DocumentFragment* parseFragment(const QString& markup);
 
@@ -99,4 +118,6 @@ private:
     DomPosition m_selectionEnd;
     std::vector<std::pair<int, ViewListener>> m_views;
     int m_nextViewId = 1;
+    NodePool m_pool;
+    std::deque<QString> m_keptNames;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // The two markup readers behind Document::createNodes.
+#include <QByteArrayView>
 #include <QString>
 
 class Document;
@@ -13,6 +14,9 @@ namespace DomParsers {
 // whether the whole text was read without one. Returns the number of top-level nodes
 // appended to parent.
 int parseXml(Document* document, Node* parent, const QString& text, bool* complete = nullptr);
+// The same over UTF-8 bytes, which must be valid UTF-8 (the parser reads them as they
+// stand).
+int parseXmlUtf8(Document* document, Node* parent, QByteArrayView utf8, bool* complete = nullptr);
 
 // HTML with the page reader, which keeps how every node was written so that an
 // unchanged page writes back as it was read. A whole page (parent is the document)

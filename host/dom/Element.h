@@ -8,10 +8,14 @@ class Element : public Node {
 public:
     using Attribute = QPair<QString, QString>;
 
-    Element(Document* owner, const QString& tagName) : Node(ELEMENT_NODE, owner), m_tagName(tagName) {}
+    Element(Document* owner, const QString& tagName)
+        : Node(ELEMENT_NODE, owner), m_ownName(tagName), m_tagName(&m_ownName) {}
+    // An element whose name its document keeps (Document::keepName), shared by every
+    // element of that name without counting references.
+    Element(Document* owner, const QString* keptName) : Node(ELEMENT_NODE, owner), m_tagName(keptName) {}
 
-    QString getNodeName() const override { return m_tagName; }
-    const QString& getTagName() const { return m_tagName; }
+    QString getNodeName() const override { return *m_tagName; }
+    const QString& getTagName() const { return *m_tagName; }
 
     // Empty text when the attribute is absent.
     QString getAttribute(const QString& name) const;
@@ -27,6 +31,7 @@ public:
 private:
     qsizetype indexOf(const QString& name) const;
 
-    QString m_tagName;
+    QString m_ownName;
+    const QString* m_tagName; // m_ownName, or a name the document keeps
     QList<Attribute> m_attributes;
 };

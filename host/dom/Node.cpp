@@ -4,12 +4,20 @@
 #include "MarkupWriter.h"
 
 
-Node::Node(NodeType type, Document* owner, const QString& value)
-    : m_type(type), m_owner(owner), m_value(value)
+Node::~Node()
 {
+    deleteChildren();
 }
 
-Node::~Node()
+void Node::operator delete(Node* node, std::destroying_delete_t)
+{
+    const bool pooled = node->m_pooled;
+    node->~Node();
+    if (!pooled)
+        ::operator delete(node);
+}
+
+void Node::deleteChildren()
 {
     // Deleted without recursion and without a work list: a node's children are spliced
     // in front of its next sibling before it goes, so a deep tree (a damaged file may

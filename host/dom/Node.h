@@ -6,6 +6,8 @@
 // way the host's parsers produce them.
 #include <QString>
 
+#include <new>
+
 class Document;
 class Element;
 class NodeList;
@@ -23,6 +25,9 @@ public:
     };
 
     virtual ~Node();
+    // Runs the destructor, then frees the memory, unless the node lives in its document's
+    // pool (Document::createInPool), which frees it with the document.
+    void operator delete(Node* node, std::destroying_delete_t);
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
@@ -68,15 +73,18 @@ public:
     bool isAncestorOf(const Node* node) const;
 
 protected:
-    Node(NodeType type, Document* owner, const QString& value = QString());
+    Node(NodeType type, Document* owner, QString value = QString())
+        : m_type(type), m_owner(owner), m_value(std::move(value)) {}
     void setOwner(Document* owner) { m_owner = owner; }
 
 private:
     friend class Document;
     void unlink(Node* child);
+    void deleteChildren();
     template <typename Visit> void forEachDescendant(Visit visit) const;
 
     NodeType m_type;
+    bool m_pooled = false;
     Document* m_owner;
     QString m_value;
     Node* m_parent = nullptr;
@@ -89,8 +97,8 @@ private:
 // Text, comments, processing instructions and the doctype carry only their value.
 class CharacterData : public Node {
 public:
-    CharacterData(NodeType type, Document* owner, const QString& value, const QString& name = QString())
-        : Node(type, owner, value), m_name(name) {}
+    CharacterData(NodeType type, Document* owner, QString value, const QString& name = QString())
+        : Node(type, owner, std::move(value)), m_name(name) {}
     QString getNodeName() const override;
 
 private:

@@ -2,10 +2,12 @@
 
 #include "Document.h"
 
-#include <QHash>
+#include <QStringDecoder>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 // XML is read with libxml2's SAX interface straight into the host's nodes: it reads the
@@ -14,56 +16,126 @@
 
 namespace {
 
+// The parser's UTF-8 as text. QString::fromUtf8 drops a byte-order mark at the start,
+// but inside a document U+FEFF is a character like any other (it may even begin a name).
+QString fromUtf8(const char* bytes, qsizetype length)
+{
+    if (length >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decoder.decode(QByteArrayView(bytes, length));
+    }
+    return QString::fromUtf8(bytes, length);
+}
+
+// Null (a processing instruction without data, say) gives the null text.
+QString fromUtf8(const xmlChar* bytes)
+{
+    if (!bytes)
+        return {};
+    const auto* chars = reinterpret_cast<const char*>(bytes);
+    return fromUtf8(chars, qsizetype(std::strlen(chars)));
+}
+
 // Element and attribute names repeat through a document: each distinct name is made
-// once and shared by every node that carries it.
+// once, kept by the document, and shared by every node that carries it. The parser hands
+// every name out of its own dictionary, one address per distinct name for the whole
+// parse, so the addresses are the key and no name is hashed or compared here.
 class NameTable {
 public:
-    QString get(const xmlChar* prefix, const xmlChar* local)
+    explicit NameTable(Document* document) : m_document(document), m_slots(64) {}
+
+    const QString* get(const xmlChar* prefix, const xmlChar* local)
     {
-        m_key.clear();
-        if (prefix) {
-            m_key += reinterpret_cast<const char*>(prefix);
-            m_key += ':';
+        if (2 * (m_used + 1) > m_slots.size())
+            grow();
+        Slot& slot = find(prefix, local);
+        if (!slot.local) {
+            slot = {prefix, local,
+                    m_document->keepName(prefix ? fromUtf8(prefix) + QLatin1Char(':') + fromUtf8(local)
+                                                : fromUtf8(local))};
+            ++m_used;
         }
-        m_key += reinterpret_cast<const char*>(local);
-        auto it = m_names.constFind(m_key);
-        if (it != m_names.cend())
-            return it.value();
-        const QString made = QString::fromUtf8(m_key);
-        m_names.insert(m_key, made);
-        return made;
+        return slot.name;
     }
 
 private:
-    QByteArray m_key;
-    QHash<QByteArray, QString> m_names;
+    struct Slot {
+        const xmlChar* prefix = nullptr;
+        const xmlChar* local = nullptr; // null: the slot is free
+        const QString* name = nullptr;
+    };
+
+    // Open addressing over a power-of-two table kept at most half full.
+    Slot& find(const xmlChar* prefix, const xmlChar* local)
+    {
+        const size_t mask = m_slots.size() - 1;
+        const auto key = (reinterpret_cast<uintptr_t>(local) ^ (reinterpret_cast<uintptr_t>(prefix) << 1))
+            * uintptr_t(0x9E3779B97F4A7C15ull);
+        for (size_t i = size_t(key >> 32) & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (!slot.local || (slot.local == local && slot.prefix == prefix))
+                return slot;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (Slot& slot : old)
+            if (slot.local)
+                find(slot.prefix, slot.local) = std::move(slot);
+    }
+
+    Document* m_document;
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
 };
 
 struct Reader {
-    struct Open {
-        Node* node;
-        bool hasElement; // holds an element child: whitespace text in it is layout
-    };
+    Reader(Document* d, Node* parent) : document(d), root(parent), current(parent), names(d) {}
 
     Document* document;
-    std::vector<Open> open;
+    Node* const root; // where the nodes read go
+    // The innermost open element (root when none is open). Every element enclosing it
+    // holds an element, the open one, so only the innermost one needs the flag.
+    Node* current;
+    bool currentHasElement = true; // whitespace text in it is layout
     NameTable names;
-    QByteArray text;          // character data not yet made into a node (UTF-8)
+    std::string text;         // character data not yet made into a node (UTF-8)
     bool skipWrapper = false; // a fragment's neutral wrapper element
     bool refused = false;     // stopped at a DTD
     int added = 0;
 
     void append(Node* node)
     {
-        open.back().node->appendChild(node);
-        if (open.size() == 1)
+        current->appendChild(node);
+        if (current == root)
             ++added;
     }
 
-    static bool blank(const QByteArray& bytes)
+    // XML's whitespace: space, tab, line feed, carriage return. Layout is mostly runs of
+    // spaces, taken eight at a time.
+    static bool blank(const char* chars, size_t length)
     {
-        for (const char c : bytes)
+        const char* const end = chars + length;
+        while (chars < end) {
+            std::uint64_t word;
+            if (end - chars >= 8 && (std::memcpy(&word, chars, 8), word == 0x2020202020202020ull)) {
+                chars += 8;
+                continue;
+            }
+            const char c = *chars++;
             if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                return false;
+        }
+        return true;
+    }
+
+    static bool blank(const QString& text)
+    {
+        for (const QChar c : text)
+            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
                 return false;
         return true;
     }
@@ -73,16 +145,17 @@ struct Reader {
     // already holds elements.
     void flushText(bool beforeStartTag)
     {
-        if (text.isEmpty())
+        if (text.empty())
             return;
-        if (!(blank(text) && (beforeStartTag || open.back().hasElement))) {
-            Node* last = open.back().node->getLastChild();
+        if (!((beforeStartTag || currentHasElement) && blank(text.data(), text.size()))) {
+            QString value = fromUtf8(text.data(), qsizetype(text.size()));
+            Node* last = current->getLastChild();
             if (last && last->getNodeType() == Node::TEXT_NODE)
-                last->setNodeValue(last->getNodeValue() + QString::fromUtf8(text));
+                last->setNodeValue(last->getNodeValue() + value);
             else
-                append(document->createTextNode(QString::fromUtf8(text)));
+                append(document->createInPool<CharacterData>(Node::TEXT_NODE, document, std::move(value)));
         }
-        text.clear();
+        text.clear(); // keeps the buffer for the next run of character data
     }
 
     // Whitespace kept before the first child element (next to a comment, say) is
@@ -91,7 +164,7 @@ struct Reader {
     {
         for (Node* c = parent->getFirstChild(); c && c->getNodeType() != Node::ELEMENT_NODE;) {
             Node* next = c->getNextSibling();
-            if (c->getNodeType() == Node::TEXT_NODE && c->getNodeValue().trimmed().isEmpty())
+            if (c->getNodeType() == Node::TEXT_NODE && blank(c->getNodeValue()))
                 delete parent->removeChild(c);
             c = next;
         }
@@ -107,50 +180,56 @@ struct Reader {
         r.flushText(true);
         if (r.skipWrapper) {
             r.skipWrapper = false;
-            r.open.back().hasElement = false;
+            r.currentHasElement = false;
             return;
         }
-        Element* e = r.document->createElement(r.names.get(prefix, local));
+        Element* e = r.document->createInPool<Element>(r.document, r.names.get(prefix, local));
         // Namespace declarations are attributes like any other: names are kept as
         // written and no namespace is resolved.
         for (int i = 0; i < namespaceCount; ++i) {
             const xmlChar* nsPrefix = namespaces[2 * i];
             const xmlChar* uri = namespaces[2 * i + 1];
-            e->setAttribute(nsPrefix ? r.names.get(reinterpret_cast<const xmlChar*>("xmlns"), nsPrefix)
+            e->setAttribute(nsPrefix ? *r.names.get(reinterpret_cast<const xmlChar*>("xmlns"), nsPrefix)
                                      : QStringLiteral("xmlns"),
-                            QString::fromUtf8(reinterpret_cast<const char*>(uri)));
+                            fromUtf8(uri));
         }
         for (int i = 0; i < attributeCount; ++i) {
             const xmlChar* const* a = attributes + 5 * i;
             const auto* value = reinterpret_cast<const char*>(a[3]);
-            e->setAttribute(r.names.get(a[1], a[0]), QString::fromUtf8(value, a[4] - a[3]));
+            e->setAttribute(*r.names.get(a[1], a[0]), fromUtf8(value, a[4] - a[3]));
         }
         r.append(e);
-        r.open.back().hasElement = true;
-        r.open.push_back({e, false});
+        r.current = e;
+        r.currentHasElement = false;
     }
 
     static void endElement(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*)
     {
         Reader& r = of(ctx);
         r.flushText(false);
-        if (r.open.size() > 1) {
-            if (r.open.back().hasElement)
-                dropLeadingLayoutWhitespace(r.open.back().node);
-            r.open.pop_back();
-        }
+        if (r.current != r.root)
+            r.close();
+    }
+
+    // Ends the innermost open element.
+    void close()
+    {
+        if (currentHasElement)
+            dropLeadingLayoutWhitespace(current);
+        current = current->getParentNode();
+        currentHasElement = true;
     }
 
     static void characters(void* ctx, const xmlChar* chars, int length)
     {
-        of(ctx).text.append(reinterpret_cast<const char*>(chars), length);
+        of(ctx).text.append(reinterpret_cast<const char*>(chars), size_t(length));
     }
 
     static void comment(void* ctx, const xmlChar* value)
     {
         Reader& r = of(ctx);
         r.flushText(false);
-        r.append(r.document->createComment(QString::fromUtf8(reinterpret_cast<const char*>(value))));
+        r.append(r.document->createComment(fromUtf8(value)));
     }
 
     static void processingInstruction(void* ctx, const xmlChar* target, const xmlChar* data)
@@ -158,8 +237,8 @@ struct Reader {
         Reader& r = of(ctx);
         r.flushText(false);
         r.append(r.document->createProcessingInstruction(
-            QString::fromUtf8(reinterpret_cast<const char*>(target)),
-            QString::fromUtf8(reinterpret_cast<const char*>(data))));
+            fromUtf8(target),
+            fromUtf8(data)));
     }
 
     // Documents with a DTD are not read: its entities could expand without bound or
@@ -175,7 +254,7 @@ struct Reader {
 
 // The XML declaration as written, kept as a node so that a document saved again starts
 // with it. Its pseudo-attributes are not interpreted: every file is read as UTF-8.
-void keepDeclaration(Reader& reader, const QByteArray& utf8)
+void keepDeclaration(Reader& reader, QByteArrayView utf8)
 {
     if (!utf8.startsWith("<?xml") || utf8.size() < 6 || !std::strchr(" \t\r\n", utf8[5]))
         return;
@@ -183,25 +262,31 @@ void keepDeclaration(Reader& reader, const QByteArray& utf8)
     if (end < 0)
         return;
     reader.append(reader.document->createProcessingInstruction(
-        QStringLiteral("xml"), QString::fromUtf8(utf8.mid(5, end - 5)).trimmed()));
+        QStringLiteral("xml"), QString::fromUtf8(utf8.sliced(5, end - 5)).trimmed()));
 }
 
 } // namespace
 
 int DomParsers::parseXml(Document* document, Node* parent, const QString& text, bool* complete)
 {
+    return parseXmlUtf8(document, parent, text.toUtf8(), complete);
+}
+
+int DomParsers::parseXmlUtf8(Document* document, Node* parent, QByteArrayView text, bool* complete)
+{
     if (complete)
         *complete = false;
     const bool topLevel = parent == document;
     // A fragment may hold several top-level nodes; a neutral wrapper makes it one
     // document for the parser. The wrapper itself is never kept.
-    const QByteArray utf8 = topLevel ? text.toUtf8() : "<_fragment_>" + text.toUtf8() + "</_fragment_>";
+    QByteArray wrapped;
+    if (!topLevel)
+        wrapped = "<_fragment_>" + text.toByteArray() + "</_fragment_>";
+    const QByteArrayView utf8 = topLevel ? text : QByteArrayView(wrapped);
     if (utf8.isEmpty())
         return 0;
 
-    Reader reader;
-    reader.document = document;
-    reader.open.push_back({parent, true});
+    Reader reader(document, parent);
     reader.skipWrapper = !topLevel;
     if (topLevel)
         keepDeclaration(reader, utf8);
@@ -239,11 +324,8 @@ int DomParsers::parseXml(Document* document, Node* parent, const QString& text, 
         *complete = context->wellFormed && !reader.refused;
     // Elements a damaged document left open end here, as their end tags would have.
     reader.flushText(false);
-    while (reader.open.size() > 1) {
-        if (reader.open.back().hasElement)
-            Reader::dropLeadingLayoutWhitespace(reader.open.back().node);
-        reader.open.pop_back();
-    }
+    while (reader.current != reader.root)
+        reader.close();
     if (context->myDoc)
         xmlFreeDoc(context->myDoc);
     xmlFreeParserCtxt(context);

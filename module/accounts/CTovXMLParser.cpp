@@ -45,8 +45,7 @@ bool CTovXMLParser::readDocument(const QString& path, DOM*& dom, Document*& docu
     file.close();
 
     document->enableRecord(false);
-    const QString text = CFileEngineer::UTF8ToUnicode(bytes);
-    document->createNodes(text, int(text.size()), nullptr, false);
+    document->createNodesFromUtf8(bytes);
     if (intact) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         (void)QString(utf8(bytes));

@@ -86,8 +86,7 @@ int CTovAffiliateRakutenGenreId::CTovAffLoadGenreIdThread::Run()
         if (stopped())
             return;
         document->enableRecord(false);
-        const QString text = web.getResponseText();
-        document->createNodes(text, int(text.size()), nullptr, false);
+        document->createNodesFromUtf8(web.getResponse());
         if (stopped())
             return;
         const NodeList children = document->getElementsByTagName(QStringLiteral("child"));

@@ -27,8 +27,7 @@ Document* parseAnswer(const CTovAffWebAccess& web)
     if (!document)
         return nullptr;
     document->enableRecord(false);
-    const QString text = web.getResponseText();
-    document->createNodes(text, int(text.size()), nullptr, false);
+    document->createNodesFromUtf8(web.getResponse());
     return document;
 }
 
@@ -179,9 +178,19 @@ void CTovAffiliateSearchService::readProducts(Document* document, QList<ProductI
     for (int i = 0; i < items.length(); ++i) {
         auto* product = new ProductItem;
         products.append(product);
-        for (Node* n = items.item(i)->getFirstChild(); n; n = n->getNextSibling())
-            if (n->getNodeType() == Node::ELEMENT_NODE)
-                product->setField(n->getNodeName(), static_cast<Element*>(n)->getText());
+        const Element* item = items.item(i);
+        product->reserveFields(item->childCount());
+        for (Node* n = item->getFirstChild(); n; n = n->getNextSibling()) {
+            if (n->getNodeType() != Node::ELEMENT_NODE)
+                continue;
+            const auto* field = static_cast<const Element*>(n);
+            // A field's text is nearly always its one text node: taken as it stands.
+            const Node* only = field->getFirstChild();
+            if (only && !only->getNextSibling() && only->getNodeType() == Node::TEXT_NODE)
+                product->setField(field->getTagName(), only->getNodeValue());
+            else
+                product->setField(field->getTagName(), field->getText());
+        }
     }
 }
 

@@ -20,6 +20,8 @@ public:
     // The text of a field; empty when the answer did not have it.
     QString field(const QString& name) const { return m_fields.value(name); }
     void setField(const QString& name, const QString& text) { m_fields.insert(name, text); }
+    // Room for count fields, so that filling them never grows the table.
+    void reserveFields(int count) { m_fields.reserve(count); }
     const QHash<QString, QString>& fields() const { return m_fields; }
 
 private:

@@ -1,3 +1,4 @@
+#include "CFileEngineer.h"
 #include "DOM.h"
 #include "Document.h"
 #include "QtPrinters.h"
@@ -137,6 +138,74 @@ TEST(XmlDocument, DamagedInputKeepsWhatWasReadAndNeverCrashes)
     // Names from damaged input are kept as read, the document stays usable.
     auto truncated = parseXml("<accounts><account><name>a</name><develo");
     EXPECT_EQ(truncated->getElementsByTagName("name").item(0)->getText(), "a");
+}
+
+TEST(XmlDocument, LayoutIsXmlWhitespaceBesideElements)
+{
+    struct Case { const char* xml; const char* written; };
+    const Case cases[] = {
+        {"<a>\n  <b/>\n  <c> </c>\n</a>", "<a><b/><c> </c></a>"},
+        {"<a><!--n-->\n\t<b/></a>", "<a><!--n--><b/></a>"},
+        // Other spaces are text, wherever they stand.
+        {"<a><!--n-->\u3000<b/></a>", "<a><!--n-->\u3000<b/></a>"},
+        {"<a>\u00A0<b/>\u3000</a>", "<a>\u00A0<b/>\u3000</a>"},
+        {"<a>x <b/> y</a>", "<a>x <b/> y</a>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseXml(QString::fromUtf8(c.xml))->getChildSource(), QString::fromUtf8(c.written)) << c.xml;
+}
+
+TEST(XmlDocument, ByteOrderMarkInsideADocumentIsACharacter)
+{
+    const QString bom(QChar(0xFEFF));
+    // Once read as a nameless element and written as "</>".
+    std::unique_ptr<Document> cut(DOM::getDOM()->createDocument("Root"));
+    cut->createNodesFromUtf8("<a>x<\xEF\xBB\xBF");
+    EXPECT_EQ(cut->getChildSource(), "<a>x<" + bom + "/></a>");
+
+    auto doc = parseXml(QString::fromUtf8("<\xEF\xBB\xBFn a=\"\xEF\xBB\xBFv\">\xEF\xBB\xBFt<!--\xEF\xBB\xBF"
+                                          "c--><?p \xEF\xBB\xBF?></\xEF\xBB\xBFn>"));
+    Element* n = doc->getDocumentElement();
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->getTagName(), bom + "n");
+    EXPECT_EQ(n->getAttribute("a"), bom + "v");
+    EXPECT_EQ(n->childAt(0)->getNodeValue(), bom + "t");
+    EXPECT_EQ(n->childAt(1)->getNodeValue(), bom + "c");
+    EXPECT_EQ(n->childAt(2)->getNodeValue(), bom);
+    const QString once = doc->getChildSource();
+    EXPECT_EQ(parseXml(once)->getChildSource(), once);
+}
+
+TEST(XmlDocument, BytesReadAsTheirConversionToTextWould)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray cases[] = {
+        "<r a=\"1\">t\xC3\xA9</r>",
+        bom + "<r/>",                    // skipped by the conversion
+        bom + bom + "<r/>",              // and by QString::fromUtf8
+        bom + bom + bom + "<r/>",        // a third one is text before the root
+        "<r>bad \xC3 byte</r>",          // replaced by U+FFFD
+        "<r>surrogate \xED\xA0\x80</r>", // not UTF-8 either
+        QByteArray("<r>nul\0</r>", 11),
+        "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<r>\xE6\x97\xA5</r>",
+        "",
+    };
+    for (const QByteArray& bytes : cases) {
+        std::unique_ptr<Document> direct(DOM::getDOM()->createDocument("Root"));
+        direct->createNodesFromUtf8(bytes);
+        auto converted = parseXml(CFileEngineer::UTF8ToUnicode(bytes));
+        EXPECT_EQ(direct->getChildSource(), converted->getChildSource()) << bytes.toHex().constData();
+    }
+    std::unique_ptr<Document> replaced(DOM::getDOM()->createDocument("Root"));
+    replaced->createNodesFromUtf8("<r>bad \xC3 byte</r>");
+    EXPECT_EQ(replaced->getDocumentElement()->getText(), QString("bad ") + QChar(0xFFFD) + " byte");
+
+    // A fragment below an element, as createNodes reads one.
+    std::unique_ptr<Document> doc(DOM::getDOM()->createDocument("Root"));
+    Element* r = doc->createElement("r");
+    doc->appendChild(r);
+    EXPECT_EQ(doc->createNodesFromUtf8("<a/>text<b/>", r), 3);
+    EXPECT_EQ(doc->getChildSource(), "<r><a/>text<b/></r>");
 }
 
 TEST(XmlDocument, DeepAndLargeDocumentsParseWithoutCrash)
