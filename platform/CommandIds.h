@@ -19,6 +19,11 @@ inline constexpr int IDC_STATIC = -1;
 // The framework's Help command, the ID of every "ヘルプ" button.
 inline constexpr int ID_HELP = 57670;
 
+// Wizard buttons; DoModal of a wizard returns ID_WIZFINISH after Finish.
+inline constexpr int ID_WIZBACK = 12323;
+inline constexpr int ID_WIZNEXT = 12324;
+inline constexpr int ID_WIZFINISH = 12325;
+
 // Notification codes carried with a control's command.
 inline constexpr int BN_CLICKED = 0;
 inline constexpr int CBN_SELCHANGE = 1;

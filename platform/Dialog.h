@@ -2,6 +2,8 @@
 // A dialog built from a dialog template. The window and its controls are made when the
 // dialog is run (DoModal) or created modelessly (Create), each control at its template
 // rectangle converted from dialog units with the template's font, and reached by its ID.
+// Building and finding controls is WindowControls' work (any window can have it); what
+// the dialog adds is the modal loop, OK and Cancel, timers and data exchange.
 //
 // Control events arrive as commands: OnCommand(id, notifyCode) for button clicks
 // (BN_CLICKED), combo-box selections (CBN_SELCHANGE), list-box selections and double
@@ -15,16 +17,21 @@
 //
 // With a TestSeam installed, DoModal calls the seam's dialogOpened once the dialog is
 // shown and its modal loop runs.
+//
+// Data exchange: OnInitDialog moves the fields into the controls (UpdateData(false)) and
+// OnOK moves them back with validation (UpdateData(true)), both through the dialog's
+// DoDataExchange; a failed validation keeps the dialog open.
 #include "DialogFont.h"
 #include "DialogTemplate.h"
+#include "WindowControls.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QList>
 
-class QAbstractButton;
-
 namespace plat {
+
+class DataExchange;
 
 class Dialog : public QDialog {
     Q_OBJECT
@@ -51,6 +58,10 @@ public:
     // OnInitDialog, DoModal returns the code without showing the dialog.
     void EndDialog(int result);
 
+    // The window's controls: built from the template, and any the dialog adds in code.
+    WindowControls& controls() { return m_controls; }
+    const WindowControls& controls() const { return m_controls; }
+
     // The control with the ID (the first one, should the template repeat an ID), or null.
     QWidget* GetDlgItem(int id) const;
     template <class Widget> Widget* dlgItem(int id) const { return qobject_cast<Widget*>(GetDlgItem(id)); }
@@ -64,14 +75,26 @@ public:
     // 1 checked, 0 unchecked, 2 indeterminate.
     int IsDlgButtonChecked(int id) const;
     void CheckDlgButton(int id, int check);
+    // Radio groups kept by the program: checks checkId and clears the rest of first..last.
+    void CheckRadioButton(int firstId, int lastId, int checkId);
+    // The checked button among first..last, or 0.
+    int GetCheckedRadioButton(int firstId, int lastId) const;
+
+    // Moves data between the fields and the controls through DoDataExchange: into the
+    // controls with saveAndValidate false, out of them with validation when true. False
+    // when a validation failed (its message has been shown and the focus is on the
+    // control concerned).
+    bool UpdateData(bool saveAndValidate = true);
 
     // A repeating timer that calls OnTimer(timerId); setting an ID again restarts it.
+    // Every timer stops when the dialog ends.
     void SetTimer(int timerId, int milliseconds);
     void KillTimer(int timerId);
+    bool hasTimer(int timerId) const { return m_timers.contains(timerId); }
 
     // A rectangle in this dialog's units converted to pixels.
-    QRect MapDialogRect(const QRect& dialogUnits) const { return m_font.toPixels(dialogUnits); }
-    const DialogFont& dialogFont() const { return m_font; }
+    QRect MapDialogRect(const QRect& dialogUnits) const { return m_controls.font().toPixels(dialogUnits); }
+    const DialogFont& dialogFont() const { return m_controls.font(); }
 
     // Delivers a command as the control with the ID would.
     void sendCommand(int id, int notifyCode);
@@ -89,37 +112,30 @@ protected:
     // Makes the widget for a control; the dialog places it and routes its events.
     // Override to give a control a widget class of its own, calling the base for others.
     virtual QWidget* CreateControl(const ControlTemplate& control);
-    // Called once the controls exist, before the dialog is shown. Returning true puts
-    // the focus on the first control that takes it.
+    // Called once the controls exist, before the dialog is shown; the base moves the
+    // fields into the controls. Returning true puts the focus on the first control that
+    // takes it.
     virtual bool OnInitDialog();
     virtual void OnCommand(int id, int notifyCode);
+    // Binds fields to controls; the base binds nothing.
+    virtual void DoDataExchange(DataExchange& dx);
+    // The base takes the data out with validation and ends with IDOK when it is valid.
     virtual void OnOK();
     virtual void OnCancel();
     virtual void OnTimer(int timerId);
 
     void keyPressEvent(QKeyEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    // Commands posted to the dialog (postCommand) arrive here.
+    bool event(QEvent* event) override;
 
 private:
-    struct Control {
-        const ControlTemplate* resource;
-        QWidget* widget;
-        int group; // controls between two ctl::Group flags share a number
-    };
-
     bool buildWindow();
-    void destroyControls();
-    void place(const Control& control);
-    void routeEvents(const Control& control);
-    void buttonClicked(QAbstractButton* button, const Control& control);
-    void attachMnemonics();
-    void focusFirstControl();
+    void killAllTimers();
 
     int m_templateId;
     const DialogTemplate* m_template;
-    DialogFont m_font;
-    QList<Control> m_controls; // template order
-    QHash<int, QWidget*> m_byId;
+    WindowControls m_controls;
     QHash<int, int> m_timers; // timer ID -> Qt timer
     bool m_windowCreated = false;
     bool m_modalRunning = false;

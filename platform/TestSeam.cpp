@@ -22,6 +22,10 @@ TestSeam::~TestSeam() = default;
 
 int TestSeam::popupMenu(const Menu&) { return 0; }
 
+void TestSeam::urlOpened(const QUrl&) { }
+
+Qt::DropAction TestSeam::dragStarted(QWidget*, const QMimeData&, Qt::DropActions) { return Qt::IgnoreAction; }
+
 TestSeam* TestSeam::current() { return installed(); }
 
 TestSeam* TestSeam::install(TestSeam* seam)

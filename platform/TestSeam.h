@@ -6,13 +6,21 @@
 //   reads and sets its controls by ID and presses its buttons (see DialogDriver), or
 //   leaves it running (a progress dialog closes by itself);
 // - a message box asks the seam for the answer and shows nothing;
-// - a popup menu asks the seam for the chosen command and shows nothing.
-// Without a seam everything runs for real. Every message box, answered by the seam or by
+// - a popup menu asks the seam for the chosen command and shows nothing;
+// - a web address to open (openUrl) goes to the seam, and no browser starts;
+// - a drag (startDrag) goes to the seam, which may drop it onto a window (dropOnto).
+// Windows that are not modal (the pane and its pages) are reached through
+// WindowDriver::findWindow. Without a seam everything runs for real. Every message box, answered by the seam or by
 // the user, is recorded in a log that tests read and clear.
 //
 // User-interface thread only.
 #include <QList>
 #include <QString>
+#include <Qt>
+
+class QMimeData;
+class QUrl;
+class QWidget;
 
 namespace plat {
 
@@ -34,6 +42,10 @@ public:
     virtual int messageBox(const QString& text, const QString& caption, unsigned type) = 0;
     // The command chosen from a popup menu, 0 to dismiss it. By default it is dismissed.
     virtual int popupMenu(const Menu& menu);
+    // A web address the program opens; by default it is only dropped.
+    virtual void urlOpened(const QUrl& url);
+    // A drag started from source; the action it ended with (by default none).
+    virtual Qt::DropAction dragStarted(QWidget* source, const QMimeData& data, Qt::DropActions actions);
 
     // The installed seam, or null.
     static TestSeam* current();

@@ -42,7 +42,9 @@ int Document::createNodes(const QString& text, int length, Node* parent, bool)
     if (!parent)
         parent = this;
     const QString markup = (length >= 0 && length < text.size()) ? text.left(length) : text;
-    return isHtml() ? DomParsers::parseHtml(this, parent, markup) : DomParsers::parseXml(this, parent, markup);
+    m_parsedToTheEnd = true;
+    return isHtml() ? DomParsers::parseHtml(this, parent, markup)
+                    : DomParsers::parseXml(this, parent, markup, &m_parsedToTheEnd);
 }
 
 DocumentFragment* Document::parseFragment(const QString& markup)

@@ -48,6 +48,9 @@ public:
     // XML documents use the XML reader, pages the HTML parser. Malformed input yields the
     // nodes read before the fault. Returns the number of top-level nodes added.
     int createNodes(const QString& text, int length, Node* parent, bool flag);
+    // Whether the last createNodes read its markup to the end without a fault (always
+    // true for pages, whose parser mends what it meets).
+    bool parsedToTheEnd() const { return m_parsedToTheEnd; }
     // Same, for a page: parses an HTML fragment into a new fragment owned by the caller.
     DocumentFragment* parseFragment(const QString& markup);
 
@@ -84,6 +87,7 @@ private:
     QString m_name;
     Kind m_kind;
     bool m_recording = true;
+    bool m_parsedToTheEnd = true;
     DomPosition m_caret;
     DomPosition m_selectionStart;
     DomPosition m_selectionEnd;

@@ -50,6 +50,7 @@ struct Reader {
     NameTable names;
     QByteArray text;          // character data not yet made into a node (UTF-8)
     bool skipWrapper = false; // a fragment's neutral wrapper element
+    bool refused = false;     // stopped at a DTD
     int added = 0;
 
     void append(Node* node)
@@ -165,6 +166,7 @@ struct Reader {
     // name outside files.
     static void internalSubset(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*)
     {
+        of(ctx).refused = true;
         xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
     }
 
@@ -186,8 +188,10 @@ void keepDeclaration(Reader& reader, const QByteArray& utf8)
 
 } // namespace
 
-int DomParsers::parseXml(Document* document, Node* parent, const QString& text)
+int DomParsers::parseXml(Document* document, Node* parent, const QString& text, bool* complete)
 {
+    if (complete)
+        *complete = false;
     const bool topLevel = parent == document;
     // A fragment may hold several top-level nodes; a neutral wrapper makes it one
     // document for the parser. The wrapper itself is never kept.
@@ -231,6 +235,8 @@ int DomParsers::parseXml(Document* document, Node* parent, const QString& text)
     // (four NULs would otherwise be taken for UCS-4).
     context->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
     xmlParseDocument(context);
+    if (complete)
+        *complete = context->wellFormed && !reader.refused;
     // Elements a damaged document left open end here, as their end tags would have.
     reader.flushText(false);
     while (reader.open.size() > 1) {

@@ -7,7 +7,6 @@
 #include "DOM.h"
 #include "Document.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,17 +19,6 @@ void releaseGlobalAccountList()
     AffiliateAccountList* list = g_accounts;
     g_accounts = nullptr;
     releaseAccountList(list);
-}
-
-// Copies a damaged account file aside so that the save that follows does not cost the
-// user the only copy of their accounts.
-void keepDamagedFile(const QString& path)
-{
-    const QString native = CTqmCommon::getNativePath(path);
-    if (!QFileInfo::exists(native))
-        return;
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QFile::copy(native, native + QLatin1Char('.') + stamp + QStringLiteral(".bak"));
 }
 
 } // namespace
@@ -57,10 +45,12 @@ int loadAccounts(AffiliateAccountList* list)
     DOM* dom = nullptr;
     Document* document = nullptr;
     Element* root = nullptr;
-    if (!CTovXMLParser::loadDocument(QStringLiteral("accounts"), path, dom, document, &root)) {
-        list->keepUnreadableFile = QFileInfo::exists(CTqmCommon::getNativePath(path));
+    bool intact = false;
+    const bool loaded = CTovXMLParser::loadDocument(QStringLiteral("accounts"), path, dom, document, &root, &intact);
+    // Whatever was read of a damaged file, the file is the user's only full copy.
+    list->keepUnreadableFile = (!loaded || !intact) && QFileInfo::exists(CTqmCommon::getNativePath(path));
+    if (!loaded)
         return 0;
-    }
     for (Node* node = root->getFirstChild(); node; node = node->getNextSibling()) {
         if (node->getNodeType() != Node::ELEMENT_NODE || !CTovXMLParser::isNamed(node, QStringLiteral("account")))
             continue;
@@ -80,7 +70,9 @@ int loadAccounts(AffiliateAccountList* list)
 int saveAccounts(AffiliateAccountList* list)
 {
     if (list->keepUnreadableFile) {
-        keepDamagedFile(CTovXMLParser::userFilePath(accountFileName()));
+        // Without its backup a damaged file is not overwritten.
+        if (!CTovXMLParser::backupFile(CTovXMLParser::userFilePath(accountFileName())))
+            return 1;
         list->keepUnreadableFile = false;
     }
     // The file holds the service credentials: only its owner may read it.

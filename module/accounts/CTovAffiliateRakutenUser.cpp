@@ -1,11 +1,12 @@
 #include "CTovAffiliateRakutenUser.h"
 
 #include "AffiliateApiHost.h"
+#include "ResourceIds.h"
 #include "Document.h"
 #include "ResourceChain.h"
 
 namespace {
-constexpr int IDS_RAKUTEN_AFFILIATE = 9018;
+using tovaff::IDS_RAKUTEN_AFFILIATE;
 }
 
 int CTovAffiliateRakutenUser::edit()

@@ -4,16 +4,22 @@
 #include "CTqmCommon.h"
 #include "DOM.h"
 #include "Document.h"
+#include "MarkupWriter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <limits>
 
-bool CTovXMLParser::readDocument(const QString& path, DOM*& dom, Document*& document, const QString& documentName)
+bool CTovXMLParser::readDocument(const QString& path, DOM*& dom, Document*& document, const QString& documentName,
+                                 bool* intact)
 {
+    if (intact)
+        *intact = false;
     if (!dom)
         dom = DOM::getDOM();
     if (!dom)
@@ -41,13 +47,18 @@ bool CTovXMLParser::readDocument(const QString& path, DOM*& dom, Document*& docu
     document->enableRecord(false);
     const QString text = CFileEngineer::UTF8ToUnicode(bytes);
     document->createNodes(text, int(text.size()), nullptr, false);
+    if (intact) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        (void)QString(utf8(bytes));
+        *intact = !utf8.hasError() && !bytes.contains('\0') && document->parsedToTheEnd();
+    }
     return true;
 }
 
 bool CTovXMLParser::loadDocument(const QString& rootName, const QString& path, DOM*& dom, Document*& document,
-                                 Element** root)
+                                 Element** root, bool* intact)
 {
-    if (!readDocument(path, dom, document, rootName))
+    if (!readDocument(path, dom, document, rootName, intact))
         return false;
     if (!root)
         return true;
@@ -63,25 +74,101 @@ bool CTovXMLParser::loadDocument(const QString& rootName, const QString& path, D
     return false;
 }
 
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerReadWrite =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+
+// Overwrites a file whose folder takes no temporary. The old bytes are kept in memory
+// and written back if the new ones do not all get in, so the file is never left
+// half-written.
+bool overwriteInPlace(const QString& nativePath, const QByteArray& bytes)
+{
+    QFile file(nativePath);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    const QByteArray old = file.readAll();
+    if (old.size() != file.size())
+        return false;
+    auto put = [&file](const QByteArray& content) {
+        return file.seek(0) && file.write(content) == content.size() && file.flush() && file.resize(content.size());
+    };
+    if (put(bytes))
+        return true;
+    put(old);
+    return false;
+}
+
+} // namespace
+
 bool CTovXMLParser::saveDocument(Node* node, const QString& path, bool ownerOnly)
 {
     if (!node)
         return false;
     const QByteArray bytes = CFileEngineer::converToUTF8(node->getChildSource(), 1);
+    const QString native = CTqmCommon::getNativePath(path);
 
-    QSaveFile file(CTqmCommon::getNativePath(path));
-    if (!file.open(QIODevice::WriteOnly))
+    // A read-only file is replaced all the same: it is made writable first, as the
+    // temporary-file save refuses a target its user may not write.
+    const QFileInfo target(native);
+    const bool existed = target.exists();
+    const QFileDevice::Permissions before = existed ? target.permissions() : QFileDevice::Permissions();
+    if (existed && !target.isWritable() && !QFile::setPermissions(native, before | kOwnerReadWrite))
         return false;
+    auto failed = [&] {
+        if (existed && QFileInfo::exists(native))
+            QFile::setPermissions(native, before);
+        return false;
+    };
+
+    QSaveFile file(native);
+    if (!file.open(QIODevice::WriteOnly)) {
+        // No temporary in this folder: a writable file is written in place.
+        if (!existed || !QFileInfo(native).isWritable() || !overwriteInPlace(native, bytes))
+            return failed();
+        if (ownerOnly)
+            QFile::setPermissions(native, kOwnerReadWrite);
+        return true;
+    }
     // The temporary takes over an existing file's permissions; a read-only file is
     // replaced by a writable one, and a private file never becomes readable to others.
-    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ReadUser | QFileDevice::WriteUser;
-    file.setPermissions(ownerOnly ? owner : file.permissions() | owner);
+    file.setPermissions(ownerOnly ? kOwnerReadWrite : file.permissions() | kOwnerReadWrite);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
+        return failed();
+    }
+    return file.commit() || failed();
+}
+
+bool CTovXMLParser::backupFile(const QString& path)
+{
+    const QString native = CTqmCommon::getNativePath(path);
+    if (!QFileInfo::exists(native))
+        return true;
+    QFile source(native);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    if (bytes.size() != source.size())
+        return false;
+    const QString stem = native + QLatin1Char('.')
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // A name of its own: an earlier backup is never overwritten.
+    for (int n = 0; n < 100; ++n) {
+        QFile backup(stem + (n ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".bak"));
+        if (!backup.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerReadWrite)) {
+            if (backup.exists())
+                continue;
+            return false;
+        }
+        if (backup.write(bytes) == bytes.size() && backup.flush()) {
+            backup.close();
+            return true;
+        }
+        backup.remove();
         return false;
     }
-    return file.commit();
+    return false;
 }
 
 bool CTovXMLParser::getChildText(const Node* node, QString tag, QString& text)
@@ -93,6 +180,11 @@ bool CTovXMLParser::getChildText(const Node* node, QString tag, QString& text)
         return false;
     text = child->getText();
     return true;
+}
+
+bool CTovXMLParser::isStorableText(const QString& text)
+{
+    return MarkupWriter::isXmlText(text);
 }
 
 bool CTovXMLParser::isNamed(const Node* node, const QString& name)

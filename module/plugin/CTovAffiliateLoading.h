@@ -3,6 +3,7 @@
 // raises the flags; the dialog closes at its first timer tick after the worker asked it
 // to, so the user never leaves a worker running behind a closed dialog.
 #include "Dialog.h"
+#include "ResourceIds.h"
 
 #include <atomic>
 
@@ -11,7 +12,7 @@ class CTovBaseThread;
 class CTovAffiliateLoading : public plat::Dialog {
     Q_OBJECT
 public:
-    enum { IDD = 9035, IDC_TEXT = 2051, TIMER_ID = 0, TIMER_MS = 200 };
+    enum { IDD = tovaff::IDD_LOADING, IDC_TEXT = tovaff::IDC_LOADING_TEXT, TIMER_ID = 0, TIMER_MS = 200 };
 
     CTovAffiliateLoading(CTovBaseThread* thread, QWidget* parent, const QString& title, const QString& text);
 

@@ -1,5 +1,6 @@
 // The module's menus. Each is a bar with one popup, shown on its own as a context menu.
 #include "ModuleResources.h"
+#include "ResourceIds.h"
 
 #include <iterator>
 
@@ -9,8 +10,8 @@ namespace {
 
 // History list context menu.
 const plat::MenuItemTemplate kHistoryItems[] = {
-    {"削除(&D)", 32773},
-    {"全削除(&C)", 32774},
+    {"削除(&D)", ID_HISTORY_DELETE},
+    {"全削除(&C)", ID_HISTORY_DELETE_ALL},
 };
 const plat::MenuItemTemplate kHistoryBar[] = {
     {"History", 0, kHistoryItems, std::size(kHistoryItems)},
@@ -18,16 +19,16 @@ const plat::MenuItemTemplate kHistoryBar[] = {
 
 // The pane's view menu, under the arrow beside the View button.
 const plat::MenuItemTemplate kViewItems[] = {
-    {"リスト表示(&L)", 32777},
-    {"サムネイル表示(&T)", 32778},
+    {"リスト表示(&L)", ID_VIEW_LIST},
+    {"サムネイル表示(&T)", ID_VIEW_THUMBNAIL},
 };
 const plat::MenuItemTemplate kViewBar[] = {
     {"View", 0, kViewItems, std::size(kViewItems)},
 };
 
 const plat::MenuTemplate kMenus[] = {
-    {9027, kHistoryBar, std::size(kHistoryBar)},
-    {9030, kViewBar, std::size(kViewBar)},
+    {IDR_HISTORY_MENU, kHistoryBar, std::size(kHistoryBar)},
+    {IDR_VIEW_MENU, kViewBar, std::size(kViewBar)},
 };
 
 } // namespace

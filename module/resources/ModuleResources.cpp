@@ -1,4 +1,5 @@
 #include "ModuleResources.h"
+#include "ResourceIds.h"
 
 #include "ResourceRegistration.h"
 
@@ -8,9 +9,9 @@ namespace {
 
 // Pictures drawn by make_bitmaps.py.
 const plat::BitmapResource kBitmaps[] = {
-    {9028, ":/tovaffiliate/bitmaps/9028.png"}, // large image list: waiting, failed, empty
-    {9029, ":/tovaffiliate/bitmaps/9029.png"}, // small image list: the same
-    {9034, ":/tovaffiliate/bitmaps/9034.png"}, // arrow of the view menu button
+    {IDB_ROW_STATES, ":/tovaffiliate/bitmaps/9028.png"}, // large image list: waiting, failed, empty
+    {IDB_ROW_STATES_SMALL, ":/tovaffiliate/bitmaps/9029.png"}, // small image list: the same
+    {IDB_VIEW_ARROW, ":/tovaffiliate/bitmaps/9034.png"}, // arrow of the view menu button
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "CTovAffiliateRakutenGenreId.h"
 
 #include "AffiliateApiHost.h"
+#include "ResourceIds.h"
 #include "AffiliateServer.h"
 #include "CTovAffWebAccess.h"
 #include "CTovAffiliateLoading.h"
@@ -15,7 +16,7 @@
 #include <QFile>
 
 namespace {
-constexpr int IDS_DOWNLOADING_GENRES = 9026;
+using tovaff::IDS_DOWNLOADING_GENRES;
 }
 
 CTovAffiliateRakutenGenreId::CTovAffiliateRakutenGenreId(CTovAffiliateUser* account)

@@ -1,6 +1,7 @@
 #include "CTovAffiliateSearchService.h"
 
 #include "AffiliateServer.h"
+#include "ResourceIds.h"
 #include "CTovAffWebAccess.h"
 #include "CTovAffiliateConditionIF.h"
 #include "CTovAffiliateLoading.h"
@@ -12,12 +13,12 @@
 #include "ProductItem.h"
 #include "ResourceChain.h"
 
-#include <QApplication>
+#include "AfxMainWnd.h"
 
 namespace {
 
-constexpr int IDS_DOWNLOADING_PRODUCTS = 9024;
-constexpr int IDS_NOT_FOUND = 9028;
+using tovaff::IDS_DOWNLOADING_PRODUCTS;
+using tovaff::IDS_NOT_FOUND;
 
 // Parses an answer into a new scratch document; null when none can be made.
 Document* parseAnswer(const CTovAffWebAccess& web)
@@ -95,7 +96,7 @@ int CTovAffiliateSearchService::search(int& page)
         return m_nState;
     }
     const QString text = plat::loadString(IDS_DOWNLOADING_PRODUCTS);
-    m_pWorker->waitUntilDone(true, QApplication::activeWindow(), text, text);
+    m_pWorker->waitUntilDone(true, tov::afxGetMainWnd(), text, text);
     page = m_nPage;
     return m_nState;
 }

@@ -3,6 +3,7 @@
 #include "CTovAffiliateRakutenUser.h"
 #include "CTovXMLParser.h"
 #include "TempRoot.h"
+#include "Unprivileged.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -115,6 +116,62 @@ TEST(AccountStore, MissingOrDamagedFilesStartEmptyAndDamagedOnesAreKeptAside)
             EXPECT_EQ(tovtest::readAll(f.root.file("user/Aff/" + backups[0])), c.bytes) << c.name;
         }
     }
+}
+
+TEST(AccountStore, DamagedFilesWithTheirRootLoadWhatTheyCanAndAreBackedUpFirst)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<accounts>\r\n"
+                            "  <account ServerName=\"api.rakuten.co.jp\"><name>first</name>"
+                            "<developerId>d1</developerId><affiliateId>a1</affiliateId></account>\r\n"
+                            "  <account ServerName=\"api.rakuten.co.jp\"><name>";
+    const QByteArray tail = "</name><developerId>d2</developerId><affiliateId>a2</affiliateId></account>\r\n"
+                            "</accounts>";
+    struct Case { const char* name; QByteArray bytes; bool backup; };
+    const Case cases[] = {
+        {"intact", head + "second" + tail, false},
+        {"stray ampersand", head + "a & b" + tail, true},
+        {"undefined entity", head + "a&nbsp;b" + tail, true},
+        {"truncated value", head + "seco", true},
+        {"bytes that are not UTF-8", head + "a\xFF" "b" + tail, true},
+        {"content after the root", head + "second" + tail + "<accounts/>", true},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        ASSERT_TRUE(tovtest::writeAll(f.file(), c.bytes));
+        int loaded = 0;
+        {
+            auto list = f.loadAndSave(&loaded);
+            ASSERT_FALSE(list->accounts.isEmpty()) << c.name;
+            EXPECT_EQ(list->accounts[0]->getName(), "first") << c.name;
+        }
+        EXPECT_EQ(loaded, 1) << c.name;
+        const QStringList backups = QDir(f.root.file("user/Aff")).entryList({"AffiliateUser.XML.*.bak"});
+        ASSERT_EQ(backups.size(), c.backup ? 1 : 0) << c.name;
+        if (!c.backup)
+            continue;
+        const QString backup = f.root.file("user/Aff/" + backups[0]);
+        EXPECT_EQ(tovtest::readAll(backup), c.bytes) << c.name;
+        EXPECT_EQ(QFileInfo(backup).permissions(),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser)
+            << c.name;
+        EXPECT_TRUE(tovtest::readAll(f.file()).contains("<name>first</name>")) << c.name;
+    }
+}
+
+TEST(AccountStore, ADamagedFileThatCannotBeBackedUpIsNotOverwritten)
+{
+    Fixture f;
+    const QByteArray damaged = "<accounts><account ServerName=\"api.rakuten.co.jp\"><name>a & b</name>";
+    ASSERT_TRUE(tovtest::writeAll(f.file(), damaged));
+    tovtest::runUnprivileged(f.root.path(), [&] {
+        // The file stays writable; its folder takes no new file, so no backup either.
+        const QString folder = f.root.file("user/Aff");
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        f.loadAndSave();
+        EXPECT_EQ(tovtest::readAll(f.file()), damaged);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"AffiliateUser.XML"});
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
 }
 
 TEST(AccountStore, AccountTexts)

@@ -4,9 +4,11 @@
 #include "DOM.h"
 #include "Document.h"
 #include "TempRoot.h"
+#include "Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -143,24 +145,139 @@ TEST(XmlParser, SaveStoreWritesTheSharedShapeAndCreatesFolders)
     EXPECT_EQ(text, QString::fromUtf8("x < y & 時"));
 }
 
-TEST(XmlParser, SaveReplacesReadOnlyFilesAndPrivateFilesStayPrivate)
+TEST(XmlParser, AwkwardTextsComeBackExactlyOrAreRefused)
+{
+    struct Case { const char* name; QString text; bool storable; };
+    const Case cases[] = {
+        {"carriage return", "a\rb", true},
+        {"CR LF", "a\r\nb", true},
+        {"line breaks alone", "\r\n", true},
+        {"lone CR", "\r", true},
+        {"tabs and spaces", "\t x \t", true},
+        {"one space", " ", true},
+        {"markup", "<a href=\"x\">&amp;</a> ]]> 'q'", true},
+        {"Japanese and emoji", QString::fromUtf8("お店 😀 \u00A0\uFFFD"), true},
+        {"control character", QString("a") + QChar(0x01) + "b", false},
+        {"escape", QString("a") + QChar(0x1B), false},
+        {"U+FFFE", QString("a") + QChar(0xFFFE), false},
+        {"U+FFFF", QString(QChar(0xFFFF)), false},
+        {"lone surrogate", QString("a") + QChar(0xD800) + "b", false},
+    };
+    for (const Case& c : cases) {
+        tovtest::TempRoot root;
+        EXPECT_EQ(CTovXMLParser::isStorableText(c.text), c.storable) << c.name;
+        // Stored as an element's text and as an attribute, between two plain entries:
+        // whatever the text, the file still reads back whole.
+        CTovXMLParser::saveStore("items", "Aff\\t.xml", [&](Element* items, Document* d) {
+            for (const QString& value : {QString("before"), c.text, QString("after")}) {
+                items->appendChild(d->createTextNode("\r\n  "));
+                Element* item = d->createElement("item");
+                item->setAttribute("value", value);
+                item->appendChild(d->createTextNode(value));
+                items->appendChild(item);
+            }
+        });
+        Loaded l;
+        DOM* dom = nullptr;
+        bool intact = false;
+        l.ok = CTovXMLParser::loadDocument("items", CTovXMLParser::userFilePath("Aff\\t.xml"), dom, l.document,
+                                           &l.root, &intact);
+        l.dom = dom;
+        ASSERT_TRUE(l.ok) << c.name;
+        EXPECT_TRUE(intact) << c.name;
+        const NodeList items = l.root->getElementsByTagName("item");
+        ASSERT_EQ(items.length(), 3) << c.name;
+        EXPECT_EQ(items.item(2)->getText(), "after") << c.name;
+        if (c.storable) {
+            EXPECT_EQ(items.item(1)->getText(), c.text) << c.name;
+            EXPECT_EQ(items.item(1)->getAttribute("value"), c.text) << c.name;
+        }
+    }
+}
+
+TEST(XmlParser, AnOrdinaryUserReplacesReadOnlyFilesAndPrivateFilesStayPrivate)
 {
     tovtest::TempRoot root;
-    std::unique_ptr<Document> doc(DOM::getDOM()->createDocument("r"));
-    doc->appendChild(doc->createElement("r"));
-    const QString path = root.file("ro.xml");
-    ASSERT_TRUE(tovtest::writeAll(path, "old"));
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    EXPECT_TRUE(CTovXMLParser::saveDocument(doc.get(), modulePath(root, "ro.xml")));
-    EXPECT_EQ(tovtest::readAll(path), "<r/>");
-    EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+    tovtest::runUnprivileged(root.path(), [&] {
+        std::unique_ptr<Document> doc(DOM::getDOM()->createDocument("r"));
+        doc->appendChild(doc->createElement("r"));
+        const QString path = root.file("ro.xml");
+        ASSERT_TRUE(tovtest::writeAll(path, "old"));
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        ASSERT_FALSE(QFileInfo(path).isWritable()); // the probe is meaningless for a user who writes anything
+        EXPECT_TRUE(CTovXMLParser::saveDocument(doc.get(), modulePath(root, "ro.xml")));
+        EXPECT_EQ(tovtest::readAll(path), "<r/>");
+        EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
 
-    EXPECT_TRUE(CTovXMLParser::saveDocument(doc.get(), modulePath(root, "secret.xml"), true));
-    EXPECT_EQ(QFileInfo(root.file("secret.xml")).permissions(),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        EXPECT_TRUE(CTovXMLParser::saveDocument(doc.get(), modulePath(root, "secret.xml"), true));
+        EXPECT_EQ(QFileInfo(root.file("secret.xml")).permissions(),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 
-    EXPECT_FALSE(CTovXMLParser::saveDocument(nullptr, modulePath(root, "n.xml")));
-    EXPECT_FALSE(CTovXMLParser::saveDocument(doc.get(), modulePath(root, "no/such/folder/n.xml")));
+        EXPECT_FALSE(CTovXMLParser::saveDocument(nullptr, modulePath(root, "n.xml")));
+        EXPECT_FALSE(CTovXMLParser::saveDocument(doc.get(), modulePath(root, "no/such/folder/n.xml")));
+    });
+}
+
+// The file-size limit makes a write fail part-way, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_previous);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_previous)(int) = nullptr;
+};
+
+TEST(XmlParser, AFolderWithoutRoomForATemporaryIsWrittenInPlaceButNeverHalfWay)
+{
+    struct Case { const char* name; bool exists; bool fileWritable; rlim_t limit; bool saved; QByteArray after; };
+    const QByteArray big(200000, 'x');
+    const Case cases[] = {
+        {"writable file", true, true, RLIM_INFINITY, true, "<r>small</r>"},
+        {"write fails part-way", true, true, 4096, false, "<old/>"},
+        {"read-only file", true, false, RLIM_INFINITY, true, "<r>small</r>"},
+        {"no file", false, true, RLIM_INFINITY, false, ""},
+    };
+    for (const Case& c : cases) {
+        tovtest::TempRoot root;
+        tovtest::runUnprivileged(root.path(), [&] {
+            const QString path = root.file("locked/keep.xml");
+            if (c.exists) {
+                ASSERT_TRUE(tovtest::writeAll(path, "<old/>"));
+                if (!c.fileWritable)
+                    QFile::setPermissions(path, QFileDevice::ReadOwner);
+            } else {
+                QDir().mkpath(root.file("locked"));
+            }
+            ASSERT_TRUE(QFile::setPermissions(root.file("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            std::unique_ptr<Document> doc(DOM::getDOM()->createDocument("r"));
+            Element* r = doc->createElement("r");
+            doc->appendChild(r);
+            r->appendChild(doc->createTextNode(c.limit == RLIM_INFINITY ? QString("small") : QString(big)));
+            bool ok = false;
+            {
+                FileSizeLimit limit(c.limit);
+                ok = CTovXMLParser::saveDocument(doc.get(), modulePath(root, "locked/keep.xml"));
+            }
+            EXPECT_EQ(ok, c.saved) << c.name;
+            EXPECT_EQ(tovtest::readAll(path), c.after) << c.name;
+            EXPECT_EQ(QDir(root.file("locked")).entryList(QDir::Files), c.exists ? QStringList{"keep.xml"} : QStringList{})
+                << c.name;
+            QFile::setPermissions(root.file("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+    }
 }
 
 TEST(XmlParser, AWriteThatFailsHalfWayKeepsTheOldFile)
@@ -173,16 +290,11 @@ TEST(XmlParser, AWriteThatFailsHalfWayKeepsTheOldFile)
     doc->appendChild(r);
     r->appendChild(doc->createTextNode(QString(200000, 'x')));
 
-    // A file-size limit makes the write fail part-way, as a full disk would.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = CTovXMLParser::saveDocument(doc.get(), modulePath(root, "keep.xml"));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool ok = false;
+    {
+        FileSizeLimit limit(4096);
+        ok = CTovXMLParser::saveDocument(doc.get(), modulePath(root, "keep.xml"));
+    }
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(tovtest::readAll(path), "<old/>");

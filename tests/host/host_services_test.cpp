@@ -1,9 +1,12 @@
 #include "CFileEngineer.h"
 #include "CRegistryBase.h"
+#include "AfxMainWnd.h"
 #include "CTqmCommon.h"
 #include "TempRoot.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMainWindow>
 #include <QFileInfo>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -145,6 +148,22 @@ TEST(TextConversion, RoundTripWithAndWithoutByteOrderMark)
     EXPECT_TRUE(CFileEngineer::UTF8ToUnicode(nullptr, 3).isEmpty());
     // Invalid bytes do not stop the decoding.
     EXPECT_EQ(CFileEngineer::UTF8ToUnicode(QByteArray("a\xFF" "b")).size(), 3);
+}
+
+TEST(MainWindow, RegisteredWindowWinsAndIsForgottenWhenItDies)
+{
+    tov::afxSetMainWnd(nullptr);
+    EXPECT_EQ(tov::afxGetMainWnd(), QApplication::activeWindow()); // no main window at all
+
+    QMainWindow fallback;
+    EXPECT_EQ(tov::afxGetMainWnd(), &fallback);
+    {
+        QWidget registeredWindow;
+        QWidget child(&registeredWindow);
+        tov::afxSetMainWnd(&child); // a control stands for its top-level window
+        EXPECT_EQ(tov::afxGetMainWnd(), &registeredWindow);
+    }
+    EXPECT_EQ(tov::afxGetMainWnd(), &fallback);
 }
 
 } // namespace

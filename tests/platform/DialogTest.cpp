@@ -280,6 +280,7 @@ TEST_F(DialogTest, ListsKeepSortOrderAndItemDataAndNotifyUserChoices)
 
 TEST_F(DialogTest, TimerCallsOnTimerUntilTheDialogEndsItself)
 {
+    m_seam.letRun(kProbe);
     ProbeDialog dialog(kProbe);
     dialog.endAfterTicks = 3;
     dialog.onInit = [](ProbeDialog& d) {

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,7 +36,7 @@ TEST(MessageBox, SeamAnswersFromItsQueueAndEveryBoxIsRecorded)
     EXPECT_TRUE(TestSeam::messageBoxes().isEmpty());
 }
 
-TEST(MessageBox, UnqueuedBoxesGetTheirDefaultButtonOrTheAnswerer)
+TEST(MessageBox, AnswererDecidesOnceTheQueueIsEmpty)
 {
     struct Case {
         unsigned type;
@@ -50,6 +51,7 @@ TEST(MessageBox, UnqueuedBoxesGetTheirDefaultButtonOrTheAnswerer)
         {MB_RETRYCANCEL, IDRETRY},
     };
     ScopedSeam seam;
+    seam.answerMessageBoxesWith(ScopedSeam::defaultButton);
     for (const Case& c : cases) {
         EXPECT_EQ(messageBox(nullptr, QStringLiteral("x"), {}, c.type), c.answer) << c.type;
     }
@@ -59,6 +61,30 @@ TEST(MessageBox, UnqueuedBoxesGetTheirDefaultButtonOrTheAnswerer)
     });
     EXPECT_EQ(messageBox(nullptr, QStringLiteral("いいえ"), {}, MB_YESNO), IDNO);
     EXPECT_EQ(TestSeam::messageBoxes().size(), qsizetype(std::size(cases)) + 1);
+}
+
+// Nothing takes a default answer silently: a box the test did not answer fails it at
+// once with its caption and text, and is closed with Cancel (or its only button).
+TEST(MessageBox, UnexpectedBoxFailsTheTestWithItsCaptionAndText)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScopedSeam seam;
+            EXPECT_EQ(messageBox(nullptr, QStringLiteral("保存しますか。"), QStringLiteral("確認"), MB_YESNOCANCEL), IDCANCEL);
+        },
+        "unexpected message box 「確認」: 保存しますか。");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScopedSeam seam;
+            EXPECT_EQ(messageBox(nullptr, QStringLiteral("はい／いいえ"), QString(), MB_YESNO | MB_DEFBUTTON1), IDNO);
+        },
+        "はい／いいえ");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScopedSeam seam;
+            EXPECT_EQ(messageBox(nullptr, QStringLiteral("お知らせ"), QString(), MB_OK), IDOK);
+        },
+        "お知らせ");
 }
 
 TEST(MessageBox, HostMessageBoxGoesThroughThePlatformBox)

@@ -24,6 +24,7 @@ QStringList cacheFiles(const tovtest::TempRoot& root)
 TEST_F(GenreCatalogue, LoadsOnceAndThenFromTheCache)
 {
     plat::ScopedSeam seam;
+    seam.letRun(CTovAffiliateLoading::IDD); // closes by itself when the worker ends
     CTovAffiliateRakutenGenreId first(&account);
     EXPECT_EQ(first.requestObject(),
               "/services/rest?developerId=demo-developer&affiliateId=demo-affiliate"
@@ -46,6 +47,7 @@ TEST_F(GenreCatalogue, LoadsOnceAndThenFromTheCache)
 TEST_F(GenreCatalogue, AnAnswerWithoutGenresIsNotKept)
 {
     plat::ScopedSeam seam;
+    seam.letRun(CTovAffiliateLoading::IDD); // closes by itself when the worker ends
     simulator.addFault(sim::Fault::malformed());
     CTovAffiliateRakutenGenreId catalogue(&account);
     EXPECT_EQ(catalogue.load(nullptr), 0);
@@ -60,6 +62,7 @@ TEST_F(GenreCatalogue, AnAnswerWithoutGenresIsNotKept)
 TEST_F(GenreCatalogue, FailuresAndCancel)
 {
     plat::ScopedSeam seam;
+    seam.letRun(CTovAffiliateLoading::IDD); // closes by itself when the worker ends
     simulator.addFault(sim::Fault::status(500));
     EXPECT_EQ(CTovAffiliateRakutenGenreId(&account).load(nullptr), 0);
     EXPECT_TRUE(cacheFiles(root).isEmpty());

@@ -114,7 +114,8 @@ TEST_F(SearchService, RequestObjects)
 
 TEST_F(SearchService, SuccessReadsPagingAndProducts)
 {
-    plat::ScopedSeam seam; // the progress dialog opens and closes by itself
+    plat::ScopedSeam seam;
+    seam.letRun(CTovAffiliateLoading::IDD); // closes by itself when the worker ends
     CTovAffiliateSearchService service(server(), &account);
     auto* condition = static_cast<CTovAffiliateRakutenCondition*>(service.getCondition());
     condition->m_nHits = 5;
@@ -132,6 +133,7 @@ TEST_F(SearchService, SuccessReadsPagingAndProducts)
 TEST_F(SearchService, ServiceErrorsEndAsStateOne)
 {
     plat::ScopedSeam seam;
+    seam.letRun(CTovAffiliateLoading::IDD); // closes by itself when the worker ends
     CTovAffiliateSearchService service(server(), &account);
     auto* condition = static_cast<CTovAffiliateRakutenCondition*>(service.getCondition());
     condition->m_strKeyword = QString::fromUtf8("存在しない商品ずずずず");
@@ -151,6 +153,7 @@ TEST_F(SearchService, ServiceErrorsEndAsStateOne)
 TEST_F(SearchService, EveryMisbehaviourEndsInItsState)
 {
     plat::ScopedSeam seam;
+    seam.letRun(CTovAffiliateLoading::IDD); // closes by itself when the worker ends
     CTovAffiliateSearchService service(server(), &account);
     struct Case { const char* name; sim::Fault fault; int state; };
     const Case cases[] = {

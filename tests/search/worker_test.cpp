@@ -52,6 +52,7 @@ TEST(Worker, PumpWaitReturnsForAWorkerThatAlreadyFinished)
 TEST(Worker, DialogOpensAndClosesByItselfWhenTheWorkerEnds)
 {
     plat::ScopedSeam seam;
+    seam.letRun(CTovAffiliateLoading::IDD); // closes by itself when the worker ends
     auto* w = new Worker(true, false);
     ASSERT_TRUE(w->CreateThread());
     w->waitUntilDone(true, nullptr, "Title", "Text");

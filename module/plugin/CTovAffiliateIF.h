@@ -1,0 +1,26 @@
+#pragma once
+// The plug-in object through which the host reaches the affiliate module.
+//
+// The host loads libtovaffiliateZ2a.so at run time, looks up the C entry point named
+// kCreatePluginSymbol (type CreatePluginFunction) and calls it for the plug-in object,
+// which it later deletes through the virtual destructor. Everything else goes through
+// the object's virtual operations, so the host needs no other symbol of the library.
+class CTovSizableControlBar;
+
+class CTovAffiliateIF {
+public:
+    virtual ~CTovAffiliateIF() = default;
+    // A new affiliate pane, its window not yet made: the caller calls its Create with
+    // the frame as parent, docks it, calls DestroyWindow before deleting it, and owns it.
+    // Null when it cannot be made.
+    virtual CTovSizableControlBar* getBar() const = 0;
+    // Runs the affiliate settings dialog modally; the account list is written back to
+    // its file when the module unloads, and the current pane refills its accounts.
+    virtual void setup() = 0;
+};
+
+using CreatePluginFunction = CTovAffiliateIF* (*)();
+inline constexpr const char* kCreatePluginSymbol = "tovaffCreatePlugin";
+
+// The library's entry point: a new plug-in object (a CTovAffUtil) owned by the caller.
+extern "C" CTovAffiliateIF* tovaffCreatePlugin();

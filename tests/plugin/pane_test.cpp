@@ -1,0 +1,456 @@
+// The affiliate pane in a window of its own: registry values, accounts, commands,
+// buttons and keyboard focus, driven as the user and the host drive it.
+#include "AffiliateAccountList.h"
+#include "CAVWatcher.h"
+#include "CHisView.h"
+#include "CRegistryBase.h"
+#include "CTovAffButton.h"
+#include "CTovAffFan.h"
+#include "ResourceChain.h"
+#include "CTovAffUtil.h"
+#include "CTovAffiliateContext.h"
+#include "CTovAffiliateDlgBar.h"
+#include "CTovAffiliatePartPage.h"
+#include "CTovAffiliateProductPage.h"
+#include "CTovAffiliateHistoryPage.h"
+#include "CTovAffiliatePropertySheet.h"
+#include "CTovAffiliateRakutenUser.h"
+#include "CTovAppEngineer.h"
+#include "CTovComboBoxEx.h"
+#include "CTqmCommon.h"
+#include "CommandIds.h"
+#include "DialogDriver.h"
+#include "MessageBox.h"
+#include "ScopedSeam.h"
+#include "TempRoot.h"
+#include "WindowDriver.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using Bar = CTovAffiliateDlgBar;
+
+class FakeView : public CHisView {
+public:
+    explicit FakeView(int kind) : m_kind(kind) {}
+    int getViewKind() const override { return m_kind; }
+
+private:
+    int m_kind;
+};
+
+class FakeApp : public CTovAppEngineer {
+public:
+    void focusGoesOutOf(int who, bool backwards) override { left.append({who, backwards}); }
+    CTovAdapterIF* getCurrentAdapterIF() override { return nullptr; }
+    QList<QPair<int, bool>> left;
+};
+
+// A page that can do everything, to see which buttons follow which rule.
+class CapablePage : public CTovAffiliatePropertyPage {
+public:
+    CapablePage() : CTovAffiliatePropertyPage(2002, 2038) {}
+    void onInsert() override {}
+    int canPrev() override { return 1; }
+    int canNext() override { return 0; }
+    int canChangeView() override { return 1; }
+    int canSearch() override { return 1; }
+    int canInsert() override { return 1; }
+};
+
+quint32 option(const QString& name, quint32 absent = 0xdead)
+{
+    return CRegistryBase(CTqmCommon::getHKCUTovpageOptions()).GetValueDWORD(name, absent);
+}
+
+void setOption(const QString& name, quint32 value)
+{
+    CRegistryBase(CTqmCommon::getHKCUTovpageOptions(), 1, 1).SetValueDWORD(name, value);
+}
+
+CTovAffiliateUser* addAccount(const QString& name)
+{
+    auto* account = new CTovAffiliateRakutenUser;
+    account->setName(name);
+    account->setDeveloperId(QStringLiteral("dev"));
+    account->setAffiliateId(QStringLiteral("aff"));
+    getAccountList()->accounts.append(account);
+    return account;
+}
+
+struct PaneTest : ::testing::Test {
+    tovtest::TempRoot root;
+    std::unique_ptr<QWidget> frame;
+
+    void SetUp() override { clearAccounts(); }
+    void TearDown() override
+    {
+        frame.reset();
+        clearAccounts();
+        // Nothing of a test may be written to the user's real folders at exit.
+        getAccountList()->saveOnRelease = false;
+    }
+
+    static void clearAccounts()
+    {
+        for (CTovAffiliateUser* account : std::as_const(getAccountList()->accounts))
+            delete account;
+        getAccountList()->accounts.clear();
+    }
+
+    // A pane made as the host makes it, docked in a frame of that size.
+    Bar* makePane(int width = 245, int height = 500)
+    {
+        frame = std::make_unique<QWidget>();
+        frame->resize(width, height);
+        auto* bar = new Bar;
+        bar->setParent(frame.get());
+        bar->resize(width, height);
+        EXPECT_TRUE(bar->Create(frame.get()));
+        frame->show();
+        return bar;
+    }
+
+    // Destroys the window and deletes the pane as the host does.
+    void closePane(Bar* bar)
+    {
+        bar->DestroyWindow();
+        delete bar;
+    }
+
+    static QStringList comboTexts(Bar* bar)
+    {
+        return plat::WindowDriver(bar->controls()).itemTexts(Bar::IDC_ACCOUNT);
+    }
+};
+
+TEST_F(PaneTest, RegistryValuesDefaultToListViewAndTheProductPage)
+{
+    Bar* bar = makePane();
+    EXPECT_EQ(bar->viewSetting(), 0u);
+    EXPECT_EQ(bar->sheet()->GetActivePage(), bar->productPage());
+    closePane(bar);
+    EXPECT_EQ(option(QStringLiteral("AffiliateViewSetting")), 0u);
+    EXPECT_EQ(option(QStringLiteral("AffiliateSheetActivePage")), 1u);
+}
+
+TEST_F(PaneTest, SavedTabIsRestoredAndUnknownValuesOpenOnProducts)
+{
+    struct Case {
+        quint32 stored;
+        int expectedIndex;
+    };
+    for (const Case c : {Case{2, 1}, Case{3, 2}, Case{1, 0}, Case{0, 0}, Case{4, 0}}) {
+        SCOPED_TRACE(c.stored);
+        setOption(QStringLiteral("AffiliateSheetActivePage"), c.stored);
+        Bar* bar = makePane();
+        EXPECT_EQ(bar->sheet()->GetActiveIndex(), c.expectedIndex);
+        // Only the shown page has a window; the others wait until first shown.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(bar->sheet()->GetPage(i)->isWindowCreated(), i == 0 || i == c.expectedIndex) << i;
+        bar->sheet()->SetActivePage(bar->historyPage());
+        closePane(bar);
+        EXPECT_EQ(option(QStringLiteral("AffiliateSheetActivePage")), 3u);
+    }
+}
+
+TEST_F(PaneTest, ViewButtonAndMenuToggleTheSavedViewSetting)
+{
+    setOption(QStringLiteral("AffiliateViewSetting"), 1);
+    Bar* bar = makePane();
+    EXPECT_EQ(bar->viewSetting(), 1u);
+    plat::WindowDriver pane(bar->controls());
+    ASSERT_TRUE(pane.press(Bar::IDC_VIEW));
+    EXPECT_EQ(bar->viewSetting(), 0u);
+
+    plat::ScopedSeam seam;
+    // The item already checked changes nothing; the other one switches.
+    seam.chooseMenuCommand(Bar::ID_VIEW_LIST);
+    ASSERT_TRUE(pane.press(Bar::IDC_VIEW_MENU));
+    EXPECT_EQ(bar->viewSetting(), 0u);
+    seam.chooseMenuCommand(Bar::ID_VIEW_THUMBNAILS);
+    ASSERT_TRUE(pane.press(Bar::IDC_VIEW_MENU));
+    EXPECT_EQ(bar->viewSetting(), 1u);
+    seam.chooseMenuCommand(Bar::ID_VIEW_THUMBNAILS);
+    ASSERT_TRUE(pane.press(Bar::IDC_VIEW_MENU));
+    EXPECT_EQ(bar->viewSetting(), 1u);
+
+    ASSERT_EQ(seam.shownMenus().size(), 3);
+    EXPECT_EQ(seam.shownMenus()[0].resourceId(), 9030);
+    EXPECT_TRUE(seam.shownMenus()[0].findItem(Bar::ID_VIEW_LIST)->checked);
+    EXPECT_FALSE(seam.shownMenus()[0].findItem(Bar::ID_VIEW_THUMBNAILS)->checked);
+    EXPECT_TRUE(seam.shownMenus()[2].findItem(Bar::ID_VIEW_THUMBNAILS)->checked);
+    EXPECT_FALSE(seam.shownMenus()[2].findItem(Bar::ID_VIEW_LIST)->checked);
+
+    closePane(bar);
+    EXPECT_EQ(option(QStringLiteral("AffiliateViewSetting")), 1u);
+}
+
+TEST_F(PaneTest, AccountsRefreshAfterAddRenameAndDelete)
+{
+    auto* first = addAccount(QStringLiteral("shop"));
+    addAccount(QStringLiteral("blog"));
+    Bar* bar = makePane();
+    const QString firstText = first->getDisplayName();
+    EXPECT_EQ(comboTexts(bar), QStringList({firstText, getAccountList()->accounts[1]->getDisplayName()}));
+    EXPECT_EQ(bar->accountName(), firstText);
+    EXPECT_EQ(getAffiliateContext()->getSelectedAccount(), first);
+
+    plat::ScopedSeam seam;
+    // Added: the selection stays.
+    addAccount(QStringLiteral("news"));
+    bar->refreshAccounts();
+    EXPECT_EQ(comboTexts(bar).size(), 3);
+    EXPECT_EQ(getAffiliateContext()->getSelectedAccount(), first);
+
+    // Renamed: the same object stays selected and its new text is taken without asking.
+    first->setName(QStringLiteral("SHOP2"));
+    bar->refreshAccounts();
+    EXPECT_EQ(getAffiliateContext()->getSelectedAccount(), first);
+    EXPECT_EQ(bar->accountName(), first->getDisplayName());
+    EXPECT_TRUE(plat::TestSeam::messageBoxes().isEmpty());
+
+    // Deleted: the first entry is selected and, its text being another, 9088 is asked.
+    getAccountList()->accounts.removeOne(first);
+    delete first;
+    seam.answerMessageBox(plat::IDOK);
+    bar->refreshAccounts();
+    EXPECT_EQ(comboTexts(bar).size(), 2);
+    EXPECT_EQ(getAffiliateContext()->getSelectedAccount(), getAccountList()->accounts[0]);
+    ASSERT_EQ(plat::TestSeam::messageBoxes().size(), 1);
+    EXPECT_EQ(plat::TestSeam::messageBoxes()[0].text, plat::loadString(9088));
+    EXPECT_EQ(plat::TestSeam::messageBoxes()[0].type & plat::MB_TYPEMASK, plat::MB_OKCANCEL);
+    closePane(bar);
+}
+
+TEST_F(PaneTest, ChoosingAnotherAccountAsksAndKeepsTheChoiceEitherWay)
+{
+    addAccount(QStringLiteral("shop"));
+    auto* blog = addAccount(QStringLiteral("blog"));
+    Bar* bar = makePane();
+    plat::WindowDriver pane(bar->controls());
+    plat::ScopedSeam seam;
+
+    seam.answerMessageBox(plat::IDCANCEL);
+    ASSERT_TRUE(pane.select(Bar::IDC_ACCOUNT, 1));
+    EXPECT_EQ(plat::TestSeam::messageBoxes().size(), 1);
+    EXPECT_EQ(getAffiliateContext()->getSelectedAccount(), blog);
+    EXPECT_EQ(bar->accountName(), blog->getDisplayName());
+
+    // The current entry again, whatever the case of its text: nothing is asked.
+    ASSERT_TRUE(pane.select(Bar::IDC_ACCOUNT, 1));
+    EXPECT_EQ(plat::TestSeam::messageBoxes().size(), 1);
+
+    seam.answerMessageBox(plat::IDOK);
+    ASSERT_TRUE(pane.select(Bar::IDC_ACCOUNT, 0));
+    EXPECT_EQ(plat::TestSeam::messageBoxes().size(), 2);
+    EXPECT_EQ(plat::TestSeam::messageBoxes()[1].answer, plat::IDOK);
+    EXPECT_EQ(bar->accountName(), getAccountList()->accounts[0]->getDisplayName());
+    EXPECT_EQ(seam.pendingAnswers(), 0);
+    closePane(bar);
+}
+
+TEST_F(PaneTest, InsertNeedsAViewThatTakesInsertions)
+{
+    Bar* bar = makePane();
+    auto* insert = bar->controls().item(Bar::IDC_INSERT);
+    auto* next = bar->controls().item(Bar::IDC_NEXT);
+    auto* view = bar->controls().item(Bar::IDC_VIEW);
+    auto* arrow = bar->controls().item(Bar::IDC_VIEW_MENU);
+    CapablePage page;
+    const FakeView design(CHisView::DesignView), source(CHisView::SourceView), preview(CHisView::PreviewView);
+
+    struct Case {
+        const CHisView* view;
+        bool insert;
+    };
+    for (const Case c : {Case{&design, true}, Case{&source, false}, Case{&preview, false}, Case{&design, true}}) {
+        bar->updateButtons(&page, const_cast<CHisView*>(c.view));
+        EXPECT_EQ(insert->isEnabled(), c.insert) << c.view->getViewKind();
+        EXPECT_FALSE(next->isEnabled());
+        EXPECT_TRUE(view->isEnabled());
+    }
+    // No application and no view given: nothing to insert into.
+    bar->updateButtons(&page, nullptr);
+    EXPECT_FALSE(insert->isEnabled());
+
+    // The shells can change nothing but the product page's view; the arrow follows View.
+    bar->sheet()->SetActivePage(bar->partPage());
+    EXPECT_FALSE(view->isEnabled());
+    EXPECT_FALSE(arrow->isEnabled());
+    bar->sheet()->SetActivePage(bar->productPage());
+    EXPECT_TRUE(view->isEnabled());
+    EXPECT_TRUE(arrow->isEnabled());
+    closePane(bar);
+}
+
+TEST_F(PaneTest, ActiveViewChangesReachTheButtonsOnlyWhileShown)
+{
+    FakeApp app;
+    Bar* bar = makePane();
+    EXPECT_TRUE(bar->isSubscribed());
+    EXPECT_TRUE(CAVWatcher::getInstance()->isSubscribed(bar->fan()));
+    FakeView design(CHisView::DesignView);
+    CAVWatcher::getInstance()->activeViewChanged(&design);
+    EXPECT_EQ(bar->fan()->lastView(), &design);
+    bar->hide();
+    EXPECT_FALSE(bar->isSubscribed());
+    EXPECT_FALSE(CAVWatcher::getInstance()->isSubscribed(bar->fan()));
+    bar->show();
+    EXPECT_TRUE(bar->isSubscribed());
+    CAVWatcher::getInstance()->activeViewChanged(nullptr);
+    closePane(bar);
+}
+
+struct FocusTest : PaneTest {
+    FakeApp app;
+
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(focus, &event);
+    }
+
+    Bar* activePane()
+    {
+        Bar* bar = makePane();
+        frame->activateWindow();
+        QApplication::setActiveWindow(frame.get());
+        return bar;
+    }
+};
+
+TEST_F(FocusTest, TabFromThePageGoesToTheFirstEnabledButtonAndShiftTabBack)
+{
+    Bar* bar = activePane();
+    QWidget* list = bar->productPage()->mainCtrl();
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), list);
+
+    // Previous and Next are disabled on the product page; View is the first enabled one.
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bar->controls().item(Bar::IDC_VIEW));
+
+    // Shift+Tab on the tab control: Settings, or the combo box when Settings is disabled.
+    bar->sheet()->GetTabControl()->setFocus();
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), bar->controls().item(Bar::IDC_SETTINGS));
+    bar->controls().item(Bar::IDC_SETTINGS)->setEnabled(false);
+    bar->sheet()->GetTabControl()->setFocus();
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), bar->controls().item(Bar::IDC_ACCOUNT));
+
+    // Tab on the tab control goes into the page.
+    bar->sheet()->GetTabControl()->setFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_TRUE(app.left.isEmpty());
+    closePane(bar);
+}
+
+TEST_F(FocusTest, TabStaysOnTheTabsWhenNoButtonIsEnabled)
+{
+    Bar* bar = activePane();
+    for (int id : {Bar::IDC_PREV, Bar::IDC_NEXT, Bar::IDC_VIEW, Bar::IDC_SEARCH, Bar::IDC_INSERT})
+        bar->controls().item(id)->setEnabled(false);
+    bar->productPage()->mainCtrl()->setFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bar->sheet()->GetTabControl());
+    closePane(bar);
+}
+
+TEST_F(FocusTest, F6LeavesThePaneThroughTheHost)
+{
+    Bar* bar = activePane();
+    bar->productPage()->mainCtrl()->setFocus();
+    press(Qt::Key_F6);
+    bar->controls().item(Bar::IDC_ACCOUNT)->setFocus();
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    ASSERT_EQ(app.left.size(), 2);
+    EXPECT_EQ(app.left[0], qMakePair(16, false));
+    EXPECT_EQ(app.left[1], qMakePair(16, true));
+    closePane(bar);
+}
+
+TEST(PluginObject, GetBarTwiceGivesTwoPanesAndTheContextTheSecond)
+{
+    tovtest::TempRoot root;
+    const std::unique_ptr<CTovAffiliateIF> plugin(tovaffCreatePlugin());
+    ASSERT_NE(plugin, nullptr);
+    std::unique_ptr<CTovSizableControlBar> first(plugin->getBar());
+    std::unique_ptr<CTovSizableControlBar> second(plugin->getBar());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(getAffiliateContext()->m_pBar, second.get());
+    // Deleting the older pane leaves the context alone; deleting the current one clears it.
+    first.reset();
+    EXPECT_EQ(getAffiliateContext()->m_pBar, second.get());
+    second.reset();
+    EXPECT_EQ(getAffiliateContext()->m_pBar, nullptr);
+}
+
+TEST_F(PaneTest, SetupRunsTheSettingsAndFlagsTheAccountListWhateverTheAnswer)
+{
+    CTovAffUtil plugin;
+    for (int button : {plat::IDOK, plat::IDCANCEL}) {
+        getAccountList()->saveOnRelease = false;
+        plat::ScopedSeam seam;
+        // The settings list has only a close button; Escape stands for Cancel.
+        seam.onDialog(2000, [button](plat::DialogDriver& d) { d.press(button); });
+        plugin.setup();
+        EXPECT_EQ(seam.openedDialogs(), QList<int>{2000});
+        EXPECT_TRUE(getAccountList()->saveOnRelease);
+    }
+}
+
+TEST_F(PaneTest, SetupRefillsTheCurrentPanesAccounts)
+{
+    Bar* bar = makePane();
+    EXPECT_TRUE(comboTexts(bar).isEmpty());
+    addAccount(QStringLiteral("shop"));
+    plat::ScopedSeam seam;
+    seam.onDialog(2000, [](plat::DialogDriver& d) { d.press(plat::IDOK); });
+    CTovAffUtil().setup();
+    EXPECT_EQ(comboTexts(bar).size(), 1);
+    closePane(bar);
+}
+
+TEST_F(PaneTest, ControlsSitWhereTheLayoutPutsThem)
+{
+    Bar* bar = makePane(245, 500);
+    const auto lo = Bar::computeLayout(0, 0, 245, 500, bar->controls().item(Bar::IDC_ACCOUNT)->height());
+    EXPECT_EQ(bar->controls().item(Bar::IDC_PREV)->geometry(), lo.prev);
+    EXPECT_EQ(bar->controls().item(Bar::IDC_VIEW_MENU)->geometry(), lo.viewMenu);
+    EXPECT_EQ(bar->controls().item(Bar::IDC_INSERT)->geometry(), lo.insert);
+    EXPECT_EQ(bar->sheet()->geometry(), lo.sheet);
+    // The active page ends 7 pixels inside the sheet, its list 7 pixels inside the page.
+    const QWidget* page = bar->productPage();
+    EXPECT_EQ(page->geometry().right() + 1, bar->sheet()->width() - 7);
+    EXPECT_EQ(page->geometry().bottom() + 1, bar->sheet()->height() - 7);
+    EXPECT_EQ(bar->productPage()->mainCtrl()->geometry(), page->rect().adjusted(7, 7, -7, -7));
+    EXPECT_TRUE(bar->controls().item(Bar::IDC_ACCOUNT)->isVisible());
+
+    frame->resize(245, 70);
+    bar->resize(245, 70);
+    EXPECT_FALSE(bar->controls().item(Bar::IDC_ACCOUNT)->isVisible());
+
+    // For looking at the pane: TOV_PANE_SHOT=file.png saves it at 245 x 500.
+    if (const QString shot = qEnvironmentVariable("TOV_PANE_SHOT"); !shot.isEmpty()) {
+        frame->resize(245, 500);
+        bar->resize(245, 500);
+        bar->grab().save(shot);
+    }
+    closePane(bar);
+}
+
+} // namespace
