@@ -60,7 +60,9 @@ void appendEscaped(QString& out, const QString& text, Escape mode)
 }
 
 // Whitespace alone next to elements is layout: the XML reader drops it, so its line
-// breaks are written as they stand (the module's files keep CR LF there).
+// breaks are written as they stand (the module's files keep CR LF there). So is
+// whitespace alone in the root element, which holds entries and never a value: an empty
+// store still ends in CR LF.
 bool isXmlLayout(const Node* textNode)
 {
     const QString& value = textNode->getNodeValue();
@@ -69,6 +71,9 @@ bool isXmlLayout(const Node* textNode)
             return false;
     const Node* parent = textNode->getParentNode();
     if (!parent || parent->getNodeType() != Node::ELEMENT_NODE)
+        return true;
+    const Node* grandparent = parent->getParentNode();
+    if (!grandparent || grandparent->getNodeType() == Node::DOCUMENT_NODE)
         return true;
     for (const Node* c = parent->getFirstChild(); c; c = c->getNextSibling())
         if (c->getNodeType() == Node::ELEMENT_NODE)

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QStyleFactory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -51,6 +53,9 @@ TEST(ImageButton, GreyPixelsTakeTheFaceColourAndOtherFormatsAreLeftAlone)
 }
 
 struct ArrowButton : ::testing::Test {
+    // Styles a widget uses must outlive it; it does not own them.
+    std::unique_ptr<QStyle> classic{QStyleFactory::create(QStringLiteral("windows"))};
+    std::unique_ptr<QStyle> themed{QStyleFactory::create(QStringLiteral("fusion"))};
     CTovAffButton button;
     void SetUp() override
     {
@@ -69,7 +74,7 @@ struct ArrowButton : ::testing::Test {
 
 TEST_F(ArrowButton, ClassicLookIsRaisedAndSunkenWhileHeld)
 {
-    button.setStyle(QStyleFactory::create(QStringLiteral("windows")));
+    button.setStyle(classic.get());
     QImage up = button.renderItem();
     EXPECT_FALSE(button.isThemed());
     EXPECT_EQ(tipPixel(up, false), qRgb(0, 0, 0));
@@ -102,13 +107,14 @@ int blackPixels(const QImage& shot)
 
 TEST_F(ArrowButton, DisabledArrowIsGreyedInEitherLook)
 {
-    for (const char* styleName : {"windows", "fusion"}) {
-        SCOPED_TRACE(styleName);
-        button.setStyle(QStyleFactory::create(QLatin1String(styleName)));
+    for (QStyle* style : {classic.get(), themed.get()}) {
+        const QString styleName = style->name();
+        SCOPED_TRACE(styleName.toStdString());
+        button.setStyle(style);
         button.setEnabled(true);
         // The triangle's nine black pixels, whole.
         EXPECT_EQ(blackPixels(button.renderItem()), 9);
-        EXPECT_EQ(button.isThemed(), QLatin1String(styleName) != QLatin1String("windows"));
+        EXPECT_EQ(button.isThemed(), style == themed.get());
         button.setEnabled(false);
         EXPECT_EQ(blackPixels(button.renderItem()), 0);
     }
