@@ -132,13 +132,8 @@ bool CTovAffiliateRakutenUserDlg::checkIds(const QString& developerId, const QSt
     int code = Service::CheckNoAnswer;
     if (worker->CreateThread()) {
         const QString text = plat::loadString(tovaff::IDS_DOWNLOADING_PRODUCTS);
+        // Returns once the worker has finished, also when the user gave the check up.
         worker->waitUntilDone(true, this, text, text);
-        if (!worker->m_bFinished.load()) {
-            // The progress dialog ended without the worker (it could not be shown): give
-            // the check up and let the worker leave before its dialog's parent can go.
-            worker->m_bCancel.store(1);
-            worker->waitUntilDone(false, nullptr, {}, {});
-        }
         code = worker->m_nCode.load();
     }
     worker->abandon();

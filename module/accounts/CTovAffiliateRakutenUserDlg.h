@@ -28,8 +28,7 @@ public:
     };
 
     // The identifier check on its own thread, waited for inside the progress dialog so
-    // that a service that never answers can be given up. It owns what it works on, so
-    // it may be abandoned while it runs.
+    // that a service that never answers can be given up. It owns what it works on.
     class CTovAffCheckIdsThread : public CTovBaseThread {
     public:
         CTovAffCheckIdsThread(const QString& developerId, const QString& affiliateId);

@@ -429,7 +429,7 @@ TEST_F(Settings, AccountsFileAfterSetupAndUnload)
     const QString longName = QString(40000, QChar(u'\u3042'));
     const QByteArray longNameUtf8 = longName.toUtf8();
     writeAccounts({longNameUtf8});
-    const QString developer = "dev 'q' \u0416\u0438\u0432";
+    const QString developer = "dev \"q\" <x> \u0416\u0438\u0432";
     const QString affiliate = "aff 'q' \u05D0\u05D1 \u4E2D";
     simulator.addDeveloperId(developer.toStdString());
     simulator.addAffiliateId(affiliate.toStdString());
@@ -456,7 +456,7 @@ TEST_F(Settings, AccountsFileAfterSetupAndUnload)
     const QByteArray expected = accountsFile(
         accountXml(longNameUtf8)
         + accountXml("A &amp; &lt;B&gt; \"c\" 'd' " + QString("\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC \U0001F600").toUtf8(),
-                     developer.toUtf8(), affiliate.toUtf8()));
+                     "dev \"q\" &lt;x&gt; " + QString("\u0416\u0438\u0432").toUtf8(), affiliate.toUtf8()));
     const QByteArray written = tovtest::readAll(accountsPath());
     EXPECT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected) << written.right(400).toStdString();
