@@ -2,7 +2,7 @@
 
 #include "ControlBehavior.h"
 #include "MessageBox.h"
-#include "PlatformStrings.h"
+#include "PlatformResources.h"
 #include "ResourceChain.h"
 #include "WindowControls.h"
 

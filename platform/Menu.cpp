@@ -99,14 +99,27 @@ void Menu::fill(QMenu* menu, const QList<Item>& items)
     }
 }
 
-int Menu::trackPopup(const QPoint& globalPos, QWidget* owner) const
+void Menu::update(QList<Item>& items, const CommandUpdate& hook)
+{
+    for (Item& item : items) {
+        if (item.isPopup())
+            update(item.popup, hook);
+        else if (!item.isSeparator())
+            hook(item);
+    }
+}
+
+int Menu::trackPopup(const QPoint& globalPos, QWidget* owner, const CommandUpdate& hook) const
 {
     if (isNull())
         return 0;
+    Menu shown = *this;
+    if (hook)
+        update(shown.m_items, hook);
     if (TestSeam* seam = TestSeam::current())
-        return seam->popupMenu(*this);
+        return seam->popupMenu(shown);
     QMenu menu(owner);
-    fill(&menu, m_items);
+    fill(&menu, shown.m_items);
     const QAction* chosen = menu.exec(globalPos);
     return chosen ? chosen->data().toInt() : 0;
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <functional>
 
 class QMenu;
 class QWidget;
@@ -48,13 +49,18 @@ public:
     bool checkItem(int commandId, bool checked);
     bool enableItem(int commandId, bool enabled);
 
+    // The command-update hook: called for each command item before the menu shows, to
+    // set its check mark and enabled state from the program's state.
+    using CommandUpdate = std::function<void(Item& item)>;
+
     // Shows the menu as a popup at a screen position and returns the chosen command, or
-    // 0 when nothing was chosen.
-    int trackPopup(const QPoint& globalPos, QWidget* owner = nullptr) const;
+    // 0 when nothing was chosen. The update hook, when given, sets the items first.
+    int trackPopup(const QPoint& globalPos, QWidget* owner = nullptr, const CommandUpdate& update = {}) const;
 
 private:
     Item* findMutable(int commandId);
     static void fill(QMenu* menu, const QList<Item>& items);
+    static void update(QList<Item>& items, const CommandUpdate& hook);
 
     QList<Item> m_items;
     int m_resourceId = 0;

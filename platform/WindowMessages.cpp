@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <future>
+#include <memory>
 
 namespace plat {
 
@@ -40,7 +42,21 @@ bool callOnUiThread(const std::function<void()>& fn)
         fn();
         return true;
     }
-    return QMetaObject::invokeMethod(app, fn, Qt::BlockingQueuedConnection);
+    // Waited for with the standard library's own primitives, so that the hand-over
+    // is visible to the thread checkers as well.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> served = done->get_future();
+    const bool queued = QMetaObject::invokeMethod(
+        app,
+        [&fn, done] {
+            fn();
+            done->set_value();
+        },
+        Qt::QueuedConnection);
+    if (!queued)
+        return false;
+    served.wait();
+    return true;
 }
 
 } // namespace plat

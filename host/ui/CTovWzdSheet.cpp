@@ -1,0 +1,6 @@
+#include "CTovWzdSheet.h"
+
+CTovWzdSheet::CTovWzdSheet(const QString& caption, QWidget* parent, int startPage)
+    : plat::WizardSheet(caption, parent, startPage)
+{
+}
