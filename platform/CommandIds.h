@@ -32,5 +32,7 @@ inline constexpr int CBN_EDITCHANGE = 5;
 inline constexpr int LBN_SELCHANGE = 1;
 inline constexpr int LBN_DBLCLK = 2;
 inline constexpr int EN_CHANGE = 0x0300;
+// A list control item's selected or focused state changed.
+inline constexpr int LVN_ITEMCHANGED = -101;
 
 } // namespace plat

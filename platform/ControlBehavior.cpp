@@ -4,6 +4,7 @@
 #include "CommandIds.h"
 #include "DialogFont.h"
 #include "ListBox.h"
+#include "ListCtrl.h"
 #include "ListRows.h"
 #include "ResourceChain.h"
 #include "WindowControls.h"
@@ -23,7 +24,6 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <array>
 
 namespace plat {
@@ -457,33 +457,15 @@ public:
     }
 };
 
-// The list view kind. Its rows are reached through ListRows, which the list control
-// implements; a widget without it offers no rows.
+// The list view kind: the platform's list control, which offers its rows to a seam
+// through ListRows.
 class ListControlBehavior : public ControlBehavior {
 public:
-    QWidget* create(const ControlTemplate& c, const DialogFont&) const override
+    QWidget* create(const ControlTemplate& c, const DialogFont&) const override { return new ListCtrl(nullptr, c.style); }
+    void route(QWidget* w, int id, unsigned, WindowControls& window) const override
     {
-        const auto selection = (c.style & ctl::SingleSel) ? QAbstractItemView::SingleSelection
-                                                          : QAbstractItemView::ExtendedSelection;
-        QAbstractItemView* view = nullptr;
-        if (c.style & ctl::Report) {
-            auto* tree = new QTreeWidget;
-            tree->setRootIsDecorated(false);
-            tree->setUniformRowHeights(true);
-            tree->setAllColumnsShowFocus(true);
-            tree->setColumnCount(0);
-            view = tree;
-        } else {
-            auto* icons = new QListWidget;
-            icons->setViewMode(QListView::IconMode);
-            icons->setMovement(QListView::Static);
-            icons->setResizeMode(QListView::Adjust);
-            icons->setFlow((c.style & ctl::AlignLeft) ? QListView::TopToBottom : QListView::LeftToRight);
-            view = icons;
-        }
-        view->setSelectionMode(selection);
-        applyFrame(view, c.style);
-        return view;
+        if (auto* list = qobject_cast<ListCtrl*>(w))
+            QObject::connect(list, &ListCtrl::itemChanged, window.window(), [&window, id] { window.send(id, LVN_ITEMCHANGED); });
     }
     bool choose(QWidget* w, int index) const override
     {
@@ -498,6 +480,11 @@ public:
                 texts.append(rows->rowTexts(i).value(0));
         }
         return texts;
+    }
+    QVariant entryData(const QWidget* w, int index) const override
+    {
+        auto* list = qobject_cast<const ListCtrl*>(w);
+        return list && index >= 0 && index < list->GetItemCount() ? QVariant::fromValue(list->GetItemData(index)) : QVariant();
     }
     int currentIndex(const QWidget* w) const override
     {

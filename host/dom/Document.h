@@ -54,6 +54,11 @@ public:
     // Same, for a page: parses an HTML fragment into a new fragment owned by the caller.
     DocumentFragment* parseFragment(const QString& markup);
 
+    // The character encoding a page file is written in (an iconv name such as "CP932");
+    // empty for UTF-8. HtmlPageFile sets it to the encoding the file was read in.
+    const QByteArray& encoding() const { return m_encoding; }
+    void setEncoding(const QByteArray& encoding) { m_encoding = encoding; }
+
     // Edit recording (undo) is the editor's; scratch documents switch it off.
     void enableRecord(bool enable) { m_recording = enable; }
     bool isRecording() const { return m_recording; }
@@ -86,6 +91,7 @@ private:
 
     QString m_name;
     Kind m_kind;
+    QByteArray m_encoding;
     bool m_recording = true;
     bool m_parsedToTheEnd = true;
     DomPosition m_caret;

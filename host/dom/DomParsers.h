@@ -14,9 +14,14 @@ namespace DomParsers {
 // appended to parent.
 int parseXml(Document* document, Node* parent, const QString& text, bool* complete = nullptr);
 
-// HTML with libxml2's HTML parser. A whole page (parent is the document) keeps its
-// doctype, html, head and body; otherwise the markup is read as a fragment of a body
-// and its nodes are appended to parent.
+// HTML with the page reader, which keeps how every node was written so that an
+// unchanged page writes back as it was read. A whole page (parent is the document)
+// gets an html and a body when it leaves them out; otherwise the markup is read as a
+// fragment of a body and its nodes are appended to parent.
 int parseHtml(Document* document, Node* parent, const QString& text);
+
+// The character encoding the start of a page declares (a meta charset, a meta
+// http-equiv Content-Type, an XML declaration), as written; empty when none.
+QString declaredCharset(QStringView head);
 
 } // namespace DomParsers

@@ -1,5 +1,7 @@
 #include "DomUtil.h"
 
+#include "PageSource.h"
+
 #include <memory>
 
 DomPosition DomUtil::containerPosition(const DomPosition& position)
@@ -14,13 +16,11 @@ DomPosition DomUtil::containerPosition(const DomPosition& position)
 
     Node* parent = node->getParentNode();
     const int index = node->childIndex();
-    const QString text = node->getNodeValue();
     if (position.offset <= 0)
         return {parent, index};
-    if (position.offset >= text.size())
+    if (position.offset >= node->getNodeValue().size())
         return {parent, index + 1};
-    node->setNodeValue(text.left(position.offset));
-    parent->insertBefore(m_document->createTextNode(text.mid(position.offset)), node->getNextSibling());
+    PageSource::splitText(node, position.offset);
     return {parent, index + 1};
 }
 

@@ -1,6 +1,8 @@
 #include "MarkupWriter.h"
 
 #include "Document.h"
+#include "HtmlRules.h"
+#include "PageSource.h"
 
 namespace {
 
@@ -81,17 +83,50 @@ bool isXmlLayout(const Node* textNode)
     return false;
 }
 
+
+const ParsedElement* parsed(const Element* e, bool html)
+{
+    return html ? dynamic_cast<const ParsedElement*>(e) : nullptr;
+}
+
+void appendAttribute(QString& out, const Element::Attribute& a, bool html)
+{
+    out += QLatin1Char(' ');
+    out += a.first;
+    out += QLatin1String("=\"");
+    appendEscaped(out, a.second, html ? Escape::HtmlAttribute : Escape::XmlAttribute);
+    out += QLatin1Char('"');
+}
+
+// A page's element is written as it was read while its attributes are; after an edit
+// the attributes it still has keep their spelling ("nowrap", "width=10").
 void openTag(QString& out, const Element* e, bool html)
 {
+    if (const ParsedElement* p = parsed(e, html)) {
+        if (p->implied && e->attributes().isEmpty())
+            return;
+        if (p->startTagCurrent()) {
+            out += p->startTag.view();
+            return;
+        }
+        out += QLatin1Char('<');
+        out += p->sourceName;
+        for (const auto& a : e->attributes()) {
+            const qsizetype read = p->readAttributes.indexOf(a);
+            if (read >= 0 && read < p->attributeSpans.size()) {
+                out += QLatin1Char(' ');
+                out += p->attributeSpans[read].view();
+            } else {
+                appendAttribute(out, a, true);
+            }
+        }
+        out += p->selfClosing && !e->hasChildNodes() ? QLatin1String(" />") : QLatin1String(">");
+        return;
+    }
     out += QLatin1Char('<');
     out += e->getTagName();
-    for (const auto& a : e->attributes()) {
-        out += QLatin1Char(' ');
-        out += a.first;
-        out += QLatin1String("=\"");
-        appendEscaped(out, a.second, html ? Escape::HtmlAttribute : Escape::XmlAttribute);
-        out += QLatin1Char('"');
-    }
+    for (const auto& a : e->attributes())
+        appendAttribute(out, a, html);
     if (!html && !e->hasChildNodes())
         out += QLatin1Char('/');
     out += QLatin1Char('>');
@@ -101,6 +136,16 @@ void closeTag(QString& out, const Element* e, bool html)
 {
     if (html ? MarkupWriter::isVoidHtmlElement(e->getTagName()) : !e->hasChildNodes())
         return;
+    if (const ParsedElement* p = parsed(e, html)) {
+        if (!p->endTag.isEmpty()) {
+            out += p->endTag.view();
+            return;
+        }
+        if (p->implied || ((p->selfClosing || p->childless) && !e->hasChildNodes()) || PageSource::endTagMayBeOmitted(p))
+            return;
+        out += QLatin1String("</") + p->sourceName + QLatin1Char('>');
+        return;
+    }
     out += QLatin1String("</");
     out += e->getTagName();
     out += QLatin1Char('>');
@@ -115,6 +160,15 @@ bool insideRawText(const Node* n)
 
 void writeLeaf(QString& out, const Node* n, bool html)
 {
+    // Read from a page and unchanged: as written, references and all. Text is written
+    // as read only where it was read (script text outside a script would need escaping).
+    if (const auto* p = html ? dynamic_cast<const ParsedData*>(n) : nullptr; p && p->sourceCurrent()) {
+        const bool raw = n->getNodeType() == Node::TEXT_NODE && insideRawText(n);
+        if (n->getNodeType() != Node::TEXT_NODE || p->readValue.isEmpty() || p->decoded != raw) {
+            out += p->source.view();
+            return;
+        }
+    }
     switch (n->getNodeType()) {
     case Node::TEXT_NODE:
         if (html && insideRawText(n))
@@ -147,19 +201,13 @@ void writeLeaf(QString& out, const Node* n, bool html)
 
 bool MarkupWriter::isVoidHtmlElement(const QString& name)
 {
-    static const char* const names[] = {"area", "base", "basefont", "br", "col", "embed", "frame", "hr",
-                                        "img", "input", "isindex", "keygen", "link", "meta", "param",
-                                        "source", "track", "wbr"};
-    for (const char* v : names)
-        if (name.compare(QLatin1String(v), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return HtmlRules::isVoid(name.toLower());
 }
 
 bool MarkupWriter::isRawTextHtmlElement(const QString& name)
 {
-    return name.compare(QLatin1String("script"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0;
+    const HtmlRules::Content content = HtmlRules::contentOf(name.toLower());
+    return content == HtmlRules::Content::RawText || content == HtmlRules::Content::PlainText;
 }
 
 QString MarkupWriter::escapeText(const QString& text)

@@ -171,7 +171,7 @@ TEST(XmlDocument, DeepAndLargeDocumentsParseWithoutCrash)
     EXPECT_GT(big->getElementsByTagName("Item").length(), 50000);
 }
 
-TEST(HtmlDocument, NamesCompareWithoutCaseAndVoidElementsHaveNoEndTag)
+TEST(HtmlDocument, NamesCompareWithoutCaseAndPagesWriteBackAsRead)
 {
     std::unique_ptr<Document> page(DOM::getDOM()->createHTMLDocument());
     const QString html = "<!DOCTYPE html><HTML><Head><TITLE>t</TITLE><script>if (a < b && c) x();</script></Head>"
@@ -179,16 +179,24 @@ TEST(HtmlDocument, NamesCompareWithoutCaseAndVoidElementsHaveNoEndTag)
     page->createNodes(html, int(html.size()), nullptr, false);
     EXPECT_EQ(page->getElementsByTagName("SCRIPT").length(), 1);
     EXPECT_EQ(page->getElementsByTagName("img").item(0)->getAttribute("SRC"), "i.png");
+    EXPECT_EQ(page->getElementsByTagName("img").item(0)->getAttribute("alt"), "q\"");
     ASSERT_NE(page->getBODYElement(), nullptr);
     EXPECT_NE(page->getHeadElement(false), nullptr);
-    const QString out = page->getChildSource();
-    EXPECT_TRUE(out.startsWith("<!DOCTYPE html>")) << out.toStdString();
-    EXPECT_TRUE(out.contains("<script>if (a < b && c) x();</script>")) << out.toStdString();
-    EXPECT_TRUE(out.contains("a<br>b<img src=\"i.png\" alt=\"q&quot;\"></p>")) << out.toStdString();
+    EXPECT_EQ(page->getChildSource(), html);
 
-    std::unique_ptr<Document> again(DOM::getDOM()->createHTMLDocument());
-    again->createNodes(out, int(out.size()), nullptr, false);
-    EXPECT_EQ(again->getChildSource(), out);
+    // Markup the page did not read is written in lower case, void elements without an
+    // end tag, script text as it stands.
+    Element* p = page->getElementsByTagName("p").item(0);
+    Element* script = page->createElement("script");
+    script->appendChild(page->createTextNode("if (a < b) y();"));
+    p->appendChild(script);
+    Element* br = page->createElement("br");
+    br->setAttribute("title", "a<\"b\"");
+    p->appendChild(br);
+    p->appendChild(page->createTextNode("x < y & z"));
+    const QString out = page->getBODYElement()->getChildSource();
+    EXPECT_EQ(out, "<P class=\"x\">a<BR>b<img src=\"i.png\" alt='q\"'><script>if (a < b) y();</script>"
+                   "<br title=\"a&lt;&quot;b&quot;\">x &lt; y &amp; z</P>");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // every dialog template with the controls the code addresses, the menus and the bitmaps.
 #include "CommandIds.h"
 #include "Dialog.h"
+#include "ListCtrl.h"
 #include "Menu.h"
 #include "ModuleResources.h"
 #include "ResourceChain.h"
@@ -156,9 +157,9 @@ bool looksLike(QWidget* w, const plat::ControlTemplate& t, Seen seen)
     case Seen::ListBox:
         return qobject_cast<QListWidget*>(w) && t.kind == ControlKind::ListBox;
     case Seen::Report:
-        return qobject_cast<QAbstractItemView*>(w) && (t.style & plat::ctl::Report);
+        return qobject_cast<plat::ListCtrl*>(w) && qobject_cast<plat::ListCtrl*>(w)->GetView() == plat::ListCtrl::View::Report;
     case Seen::Icons:
-        return qobject_cast<QAbstractItemView*>(w) && (t.style & plat::ctl::Icon);
+        return qobject_cast<plat::ListCtrl*>(w) && qobject_cast<plat::ListCtrl*>(w)->GetView() == plat::ListCtrl::View::Icon;
     case Seen::Frame:
         return qobject_cast<QLabel*>(w) && t.kind == ControlKind::Picture;
     }

@@ -334,7 +334,7 @@ TEST_F(FocusTest, TabFromThePageGoesToTheFirstEnabledButtonAndShiftTabBack)
     QWidget* list = bar->productPage()->mainCtrl();
     ASSERT_NE(list, nullptr);
     list->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), list);
+    ASSERT_TRUE(list->hasFocus()); // the list control passes the focus to the view it shows
 
     // Previous and Next are disabled on the product page; View is the first enabled one.
     press(Qt::Key_Tab);
@@ -352,7 +352,7 @@ TEST_F(FocusTest, TabFromThePageGoesToTheFirstEnabledButtonAndShiftTabBack)
     // Tab on the tab control goes into the page.
     bar->sheet()->GetTabControl()->setFocus();
     press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_TRUE(list->hasFocus());
     EXPECT_TRUE(app.left.isEmpty());
     closePane(bar);
 }

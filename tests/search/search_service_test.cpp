@@ -204,7 +204,7 @@ TEST_F(SearchService, ADialogThatEndsEarlyLeavesNoWorkerBehind)
 {
     // Products found before are not left standing as the answer to this search.
     plat::ScopedSeam seam;
-    seam.letRun(CTovAffiliateLoading::IDD);
+    seam.letRun(CTovAffiliateLoading::IDD); // the first search's dialog closes by itself
     auto service = std::make_unique<CTovAffiliateSearchService>(server(), &account);
     int page = 1;
     ASSERT_EQ(service->search(page), CTovAffiliateSearchService::StateSuccess);
@@ -269,7 +269,7 @@ TEST_F(SearchService, IdentifiersWithSpacesAndHashesReachTheServiceIntact)
                     .contains("?developerId=dev%20%231&affiliateId=aff%20x%232%20%E6%A5%BD&"))
         << simulator.lastTarget();
     plat::ScopedSeam seam;
-    seam.letRun(CTovAffiliateLoading::IDD);
+    seam.letRun(CTovAffiliateLoading::IDD); // closes by itself when the worker ends
     int page = 1;
     EXPECT_EQ(service.search(page), CTovAffiliateSearchService::StateSuccess);
     EXPECT_FALSE(service.getProducts().isEmpty());

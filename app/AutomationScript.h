@@ -1,0 +1,72 @@
+#pragma once
+// The host's automation language, run by `tovhost --script FILE` so that end-to-end
+// tests drive the real program through the test seam.
+//
+// A script is a list of lines. Blank lines and lines starting with '#' are skipped. A
+// line is a command followed by its arguments, separated by blanks; an argument holding
+// blanks is written in double quotes, where \" \\ and \n stand for a quote, a backslash
+// and a line break. Paths are relative to the script's folder. Controls are named by
+// their numeric IDs; they are looked for in the modal dialog that is open, else in the
+// affiliate pane.
+//
+//   open PATH              open a page (File > Open); a failure shows its message
+//   new                    start a new empty page (File > New)
+//   menu NAME              choose a menu item: new, save, saveas, preview, settings, quit
+//   caret TEXT [N]         put the caret in the source view just before the Nth (default
+//                          1st) occurrence of TEXT
+//   caret-after TEXT [N]   put the caret just after it
+//   select TEXT [N]        select the Nth occurrence of TEXT in the source view
+//   focus source|preview   give the keyboard focus to a view (the active view follows it)
+//   press ID               press the button with the ID
+//   settext ID TEXT        replace the text of the edit or combo box with the ID
+//   choose ID ROW          choose row ROW (from 0) of the combo box or list with the ID
+//   tab N                  make tab N (from 0) of the affiliate pane's sheet active
+//   answer ANSWER          the answer to the next message box that asks something:
+//                          ok, cancel, yes, no, abort, retry or ignore
+//   command ID             post command ID to the main window (52025: the settings)
+//   wait                   handle every pending event before going on
+//   insert                 press the pane's Insert button
+//   insert-html MARKUP     insert markup at the caret, as a dropped object does
+//   save [PATH]            File > Save, or File > Save As PATH
+//   screenshot PATH        save a PNG picture of the open dialog, else the main window
+//   expect-dialog ID       the modal dialog now open has template ID
+//   expect-text ID TEXT    the control with the ID shows TEXT
+//   expect-enabled ID 0|1  the control with the ID is disabled (0) or enabled (1)
+//   expect-message TEXT    the oldest message box not yet expected contains TEXT
+//   expect-source TEXT     the page's source contains TEXT
+//   expect-no-source TEXT  the page's source does not contain TEXT
+//   expect-title TEXT      the main window's title contains TEXT
+//   expect-file PATH REF   file PATH holds the same bytes as file REF
+//   expect-url TEXT        the last URL opened in the browser contains TEXT
+//   expect-pane 0|1        the affiliate pane is missing (0) or docked (1)
+//
+// A command that opens a modal dialog returns when the dialog closes; the lines after it
+// act on that dialog until one of them closes it. Every message box is answered OK when
+// it only informs; one that asks something takes the answer queued by `answer`, and with
+// none queued the script fails at once (the box is answered with its safest button).
+// A script fails at its first failed command or expectation, and when message boxes were
+// shown that no expect-message named.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct ScriptCommand {
+    int line = 0;          // 1-based line number in the script
+    QString name;          // the command word
+    QStringList arguments; // unquoted arguments
+};
+
+struct ParsedScript {
+    QList<ScriptCommand> commands;
+    QStringList errors; // "line N: ..." for every line that cannot run
+    bool ok() const { return errors.isEmpty(); }
+};
+
+namespace AutomationScript {
+
+// Splits and checks a script; every bad line is reported, none is run.
+ParsedScript parse(const QString& text);
+// The message box answer an `answer` argument names (plat::IDOK...), or 0.
+int answerNamed(const QString& name);
+
+} // namespace AutomationScript

@@ -1,0 +1,52 @@
+#pragma once
+// The two views of a page in the host window: its source, where the user sets the caret
+// and the selection, and a rendered preview. Each tells which kind of view it is, so the
+// pane can tell whether something may be inserted into it.
+#include "CHisView.h"
+
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextBrowser>
+
+// Read-only source text with a visible caret and a selection set by mouse and keyboard.
+// Drops of the host's insertion format move the caret to the drop point and are handed
+// on through objectDropped.
+class SourceView : public QPlainTextEdit, public CHisView {
+    Q_OBJECT
+public:
+    explicit SourceView(QWidget* parent = nullptr);
+    // This host edits through its source text: it is the view insertions go into, the
+    // part the editor's design view plays.
+    int getViewKind() const override { return DesignView; }
+
+    // The format dragged insertion objects travel under; drops of anything else are refused.
+    void setAcceptedFormat(const QString& mimeType) { m_format = mimeType; }
+    // Shows new source text with the caret at offset, without reporting a caret move.
+    void showSource(const QString& text, int caret);
+    // Moves the caret (and with anchor >= 0 the selection) as the user would.
+    void setCaret(int position, int anchor = -1);
+
+signals:
+    // The user moved the caret or changed the selection (anchor == position: none).
+    void caretMoved(int anchor, int position);
+    // Something of the accepted format was dropped; the caret is already at the drop point.
+    void objectDropped(const QMimeData* data);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool accepts(const QMimeData* data) const;
+
+    QString m_format;
+    bool m_quiet = false;
+};
+
+class PreviewView : public QTextBrowser, public CHisView {
+    Q_OBJECT
+public:
+    explicit PreviewView(QWidget* parent = nullptr);
+    int getViewKind() const override { return CHisView::PreviewView; }
+};

@@ -1,0 +1,318 @@
+#include "ScriptRunner.h"
+
+#include "CommandIds.h"
+#include "Dialog.h"
+#include "HostMainWindow.h"
+#include "MessageBox.h"
+#include "PageViews.h"
+#include "WindowControls.h"
+#include "WindowDriver.h"
+#include "WindowMessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QTabBar>
+
+namespace {
+
+// The progress dialog of a worker closes by itself; the script waits it out.
+constexpr int ProgressDialogTemplate = 9035;
+
+QByteArray fileBytes(const QString& path, bool* ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    return *ok ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(ParsedScript script, const QString& baseDir)
+    : m_script(std::move(script))
+    , m_baseDir(baseDir)
+    , m_previous(TestSeam::install(this))
+{
+    TestSeam::clearMessageBoxes();
+}
+
+ScriptRunner::~ScriptRunner()
+{
+    TestSeam::install(m_previous);
+}
+
+void ScriptRunner::settle()
+{
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+bool ScriptRunner::run(HostMainWindow& window)
+{
+    m_window = &window;
+    window.setUrlOpener([this](const QUrl& url) {
+        m_lastUrl = url.toString();
+        return true;
+    });
+    settle();
+    runCommands(nullptr);
+    if (m_error.isEmpty()) {
+        const QList<plat::MessageBoxRecord> boxes = TestSeam::messageBoxes();
+        QStringList unnamed;
+        for (qsizetype i = m_messagesSeen; i < boxes.size(); ++i)
+            unnamed.append(boxes[i].text);
+        if (!unnamed.isEmpty())
+            m_error = QStringLiteral("message boxes no expect-message named: %1").arg(unnamed.join(QStringLiteral(" | ")));
+    }
+    m_current = nullptr;
+    return m_error.isEmpty();
+}
+
+void ScriptRunner::runCommands(plat::Dialog* dialog)
+{
+    while (m_error.isEmpty() && m_next < m_script.commands.size()) {
+        if (dialog && !dialog->isVisible())
+            return;
+        m_current = &m_script.commands[m_next++];
+        if (!execute(*m_current))
+            break;
+        settle();
+    }
+}
+
+void ScriptRunner::dialogOpened(plat::Dialog& dialog)
+{
+    if (dialog.templateId() == ProgressDialogTemplate)
+        return;
+    QPointer<plat::Dialog> alive(&dialog);
+    m_dialogs.append(alive);
+    runCommands(&dialog);
+    m_dialogs.removeAll(alive);
+    // The script ended or failed with the dialog still open: close it so the program
+    // can unwind and report.
+    if (alive && alive->isVisible()) {
+        if (m_error.isEmpty())
+            fail(QStringLiteral("the script ended with dialog %1 open").arg(dialog.templateId()));
+        alive->EndDialog(plat::IDCANCEL);
+    }
+}
+
+int ScriptRunner::messageBox(const QString& text, const QString&, unsigned type)
+{
+    if ((type & plat::MB_TYPEMASK) == plat::MB_OK)
+        return plat::IDOK;
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    fail(QStringLiteral("a message box asked with no answer queued: %1").arg(text));
+    // The answer that changes nothing: Cancel, else No, else the first button.
+    const QList<int> buttons = plat::messageBoxButtons(type);
+    if (buttons.contains(plat::IDCANCEL))
+        return plat::IDCANCEL;
+    if (buttons.contains(plat::IDNO))
+        return plat::IDNO;
+    return buttons.value(0, plat::IDOK);
+}
+
+bool ScriptRunner::fail(const QString& reason)
+{
+    if (m_error.isEmpty())
+        m_error = m_current ? QStringLiteral("line %1: %2").arg(m_current->line).arg(reason) : reason;
+    return false;
+}
+
+QString ScriptRunner::path(const QString& relative) const
+{
+    return QDir(m_baseDir).absoluteFilePath(relative);
+}
+
+plat::Dialog* ScriptRunner::openDialog() const
+{
+    for (qsizetype i = m_dialogs.size() - 1; i >= 0; --i) {
+        if (m_dialogs[i])
+            return m_dialogs[i];
+    }
+    return nullptr;
+}
+
+plat::WindowControls* ScriptRunner::windowWith(int id) const
+{
+    if (plat::Dialog* dialog = openDialog())
+        return &dialog->controls();
+    QWidget* pane = m_window->pane();
+    plat::WindowControls* controls = plat::WindowDriver::findWindowWithControl(id);
+    if (!pane || !controls || !controls->window()
+        || (controls->window() != pane && !pane->isAncestorOf(controls->window())))
+        return nullptr;
+    return controls;
+}
+
+QWidget* ScriptRunner::control(int id) const
+{
+    plat::WindowControls* controls = windowWith(id);
+    return controls ? plat::WindowDriver(*controls).control(id) : nullptr;
+}
+
+bool ScriptRunner::placeCaret(const ScriptCommand& command, bool after, bool select)
+{
+    const QString& text = command.arguments[0];
+    const int occurrence = command.arguments.size() > 1 ? command.arguments[1].toInt() : 1;
+    const QString source = m_window->pageSource();
+    qsizetype at = -1;
+    for (int i = 0; i < occurrence; ++i) {
+        at = source.indexOf(text, at + 1);
+        if (at < 0)
+            return fail(QStringLiteral("occurrence %1 of \"%2\" is not in the source").arg(occurrence).arg(text));
+    }
+    SourceView* view = m_window->sourceView();
+    view->setFocus();
+    if (select)
+        view->setCaret(int(at + text.size()), int(at));
+    else
+        view->setCaret(int(after ? at + text.size() : at));
+    return true;
+}
+
+bool ScriptRunner::execute(const ScriptCommand& c)
+{
+    const QString& name = c.name;
+    const QStringList& a = c.arguments;
+    HostMainWindow& w = *m_window;
+    if (name == QLatin1String("open")) {
+        // A page that cannot be opened shows a message, which the script expects.
+        w.openPage(path(a[0]));
+        return true;
+    }
+    if (name == QLatin1String("new")) {
+        w.newPage();
+        return true;
+    }
+    if (name == QLatin1String("menu")) {
+        QAction* action = w.findChild<QAction*>(a[0]);
+        if (!action || !action->isEnabled())
+            return fail(QStringLiteral("the menu item %1 is not available").arg(a[0]));
+        action->trigger();
+        return true;
+    }
+    if (name == QLatin1String("caret"))
+        return placeCaret(c, false, false);
+    if (name == QLatin1String("caret-after"))
+        return placeCaret(c, true, false);
+    if (name == QLatin1String("select"))
+        return placeCaret(c, false, true);
+    if (name == QLatin1String("focus")) {
+        QWidget* view = a[0] == QLatin1String("source") ? static_cast<QWidget*>(w.sourceView()) : w.previewView();
+        view->activateWindow();
+        view->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (name == QLatin1String("press") || name == QLatin1String("insert")) {
+        const int id = name == QLatin1String("insert") ? 1006 : a[0].toInt();
+        plat::WindowControls* controls = windowWith(id);
+        return (controls && plat::WindowDriver(*controls).press(id))
+            || fail(QStringLiteral("control %1 cannot be pressed").arg(id));
+    }
+    if (name == QLatin1String("settext")) {
+        const int id = a[0].toInt();
+        plat::WindowControls* controls = windowWith(id);
+        return (controls && plat::WindowDriver(*controls).setText(id, a[1]))
+            || fail(QStringLiteral("control %1 takes no text").arg(id));
+    }
+    if (name == QLatin1String("choose")) {
+        const int id = a[0].toInt();
+        const int row = a[1].toInt();
+        plat::WindowControls* controls = windowWith(id);
+        return (controls && plat::WindowDriver(*controls).select(id, row))
+            || fail(QStringLiteral("row %1 of control %2 cannot be chosen").arg(row).arg(id));
+    }
+    if (name == QLatin1String("tab")) {
+        QTabBar* tabs = w.pane() ? w.pane()->findChild<QTabBar*>() : nullptr;
+        const int index = a[0].toInt();
+        if (!tabs || index >= tabs->count())
+            return fail(QStringLiteral("the pane has no tab %1").arg(index));
+        tabs->setCurrentIndex(index);
+        return true;
+    }
+    if (name == QLatin1String("answer")) {
+        m_answers.append(AutomationScript::answerNamed(a[0]));
+        return true;
+    }
+    if (name == QLatin1String("command")) {
+        const int id = a[0].toInt();
+        // Posted, as the pane posts it: it runs once the current command has returned.
+        return plat::postCommand(&w, id) || fail(QStringLiteral("command %1 was not posted").arg(id));
+    }
+    if (name == QLatin1String("wait")) {
+        settle();
+        return true;
+    }
+    if (name == QLatin1String("insert-html"))
+        return w.insertAtCaret(a[0]) || fail(QStringLiteral("nothing was inserted"));
+    if (name == QLatin1String("save"))
+        return (a.isEmpty() ? w.save() : w.saveAs(path(a[0]))) || fail(QStringLiteral("the page was not saved"));
+    if (name == QLatin1String("screenshot")) {
+        QWidget* target = openDialog() ? static_cast<QWidget*>(openDialog()) : &w;
+        const QString file = path(a[0]);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        return target->grab().save(file, "PNG") || fail(QStringLiteral("cannot write %1").arg(file));
+    }
+    if (name == QLatin1String("expect-dialog")) {
+        plat::Dialog* dialog = openDialog();
+        if (!dialog || dialog->templateId() != a[0].toInt())
+            return fail(QStringLiteral("dialog %1 is not open (open: %2)").arg(a[0]).arg(dialog ? dialog->templateId() : 0));
+        return true;
+    }
+    if (name == QLatin1String("expect-text")) {
+        QWidget* target = control(a[0].toInt());
+        if (!target)
+            return fail(QStringLiteral("there is no control %1").arg(a[0]));
+        const QString text = plat::WindowDriver(*windowWith(a[0].toInt())).text(a[0].toInt());
+        return text == a[1] || fail(QStringLiteral("control %1 shows \"%2\", not \"%3\"").arg(a[0], text, a[1]));
+    }
+    if (name == QLatin1String("expect-enabled")) {
+        QWidget* target = control(a[0].toInt());
+        if (!target)
+            return fail(QStringLiteral("there is no control %1").arg(a[0]));
+        return target->isEnabled() == (a[1] == QLatin1String("1"))
+            || fail(QStringLiteral("control %1 is %2").arg(a[0], target->isEnabled() ? "enabled" : "disabled"));
+    }
+    if (name == QLatin1String("expect-message")) {
+        const QList<plat::MessageBoxRecord> boxes = TestSeam::messageBoxes();
+        if (m_messagesSeen >= boxes.size())
+            return fail(QStringLiteral("no message box was shown (expected \"%1\")").arg(a[0]));
+        const QString text = boxes[m_messagesSeen++].text;
+        return text.contains(a[0]) || fail(QStringLiteral("the message box said \"%1\", not \"%2\"").arg(text, a[0]));
+    }
+    if (name == QLatin1String("expect-source"))
+        return w.pageSource().contains(a[0]) || fail(QStringLiteral("the source lacks \"%1\"").arg(a[0]));
+    if (name == QLatin1String("expect-no-source"))
+        return !w.pageSource().contains(a[0]) || fail(QStringLiteral("the source holds \"%1\"").arg(a[0]));
+    if (name == QLatin1String("expect-title"))
+        return w.windowTitle().contains(a[0]) || fail(QStringLiteral("the title is \"%1\"").arg(w.windowTitle()));
+    if (name == QLatin1String("expect-file")) {
+        bool okA = false;
+        bool okB = false;
+        const QByteArray actual = fileBytes(path(a[0]), &okA);
+        const QByteArray expected = fileBytes(path(a[1]), &okB);
+        if (!okA || !okB)
+            return fail(QStringLiteral("cannot read %1").arg(okA ? a[1] : a[0]));
+        if (actual != expected) {
+            qsizetype at = 0;
+            while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+                ++at;
+            return fail(QStringLiteral("%1 differs from %2 at byte %3").arg(a[0], a[1]).arg(at));
+        }
+        return true;
+    }
+    if (name == QLatin1String("expect-url"))
+        return m_lastUrl.contains(a[0]) || fail(QStringLiteral("the last URL opened is \"%1\"").arg(m_lastUrl));
+    if (name == QLatin1String("expect-pane"))
+        return (w.pane() != nullptr) == (a[0] == QLatin1String("1"))
+            || fail(w.pane() ? QStringLiteral("the pane is docked") : QStringLiteral("there is no pane"));
+    return fail(QStringLiteral("unknown command %1").arg(name));
+}

@@ -1,0 +1,225 @@
+#include "SourceMap.h"
+
+#include "MarkupWriter.h"
+
+namespace {
+
+// The text a character reference at source[p] stands for; empty when there is none.
+// Names the writer may keep that are not in this table still count as one character
+// (see advanceText), so an unusual entity only blurs the caret by nothing.
+QString decodeReference(const QString& source, int p, int* length)
+{
+    if (p >= source.size() || source[p] != QLatin1Char('&'))
+        return {};
+    const int semicolon = source.indexOf(QLatin1Char(';'), p + 1);
+    if (semicolon < 0 || semicolon - p > 32)
+        return {};
+    const QString name = source.mid(p + 1, semicolon - p - 1);
+    *length = semicolon - p + 1;
+    if (name.startsWith(QLatin1Char('#'))) {
+        bool ok = false;
+        const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
+                                                                                      : name.mid(1).toUInt(&ok, 10);
+        if (!ok || code > 0x10FFFF)
+            return {};
+        const char32_t c = code;
+        return QString::fromUcs4(&c, 1);
+    }
+    static const QHash<QString, QString> named{
+        {QStringLiteral("amp"), QStringLiteral("&")},    {QStringLiteral("lt"), QStringLiteral("<")},
+        {QStringLiteral("gt"), QStringLiteral(">")},     {QStringLiteral("quot"), QStringLiteral("\"")},
+        {QStringLiteral("apos"), QStringLiteral("'")},   {QStringLiteral("nbsp"), QString(QChar(0xA0))},
+        {QStringLiteral("copy"), QString(QChar(0xA9))}, {QStringLiteral("reg"), QString(QChar(0xAE))},
+    };
+    const auto it = named.find(name);
+    if (it != named.end())
+        return *it;
+    for (QChar c : name) {
+        if (!c.isLetterOrNumber())
+            return {};
+    }
+    return QStringLiteral("\x01"); // a named reference this table does not know
+}
+
+} // namespace
+
+SourceMap::SourceMap(const Document& document, const QString& source)
+    : m_document(document)
+    , m_source(source)
+{
+    layoutChildren(&document);
+}
+
+bool SourceMap::isRawText(const Node* text) const
+{
+    const Node* parent = text->getParentNode();
+    return m_document.isHtml() && parent && parent->getNodeType() == Node::ELEMENT_NODE
+        && MarkupWriter::isRawTextHtmlElement(parent->getNodeName().toLower());
+}
+
+int SourceMap::advanceText(int start, const QString& value, int count) const
+{
+    int p = start;
+    for (int i = 0; i < count && p < m_source.size();) {
+        int length = 0;
+        const QString decoded = decodeReference(m_source, p, &length);
+        const bool unknown = decoded == QLatin1String("\x01");
+        if (unknown && m_source[p] != value[i]) {
+            p += length;
+            ++i;
+            continue;
+        }
+        if (!decoded.isEmpty() && !unknown && value.mid(i, decoded.size()) == decoded) {
+            p += length;
+            i += int(decoded.size());
+            continue;
+        }
+        ++p;
+        ++i;
+    }
+    return p;
+}
+
+int SourceMap::charsBefore(const Node* text, int offset) const
+{
+    const Span span = m_spans.value(text);
+    const QString& value = text->getNodeValue();
+    if (isRawText(text))
+        return qBound(0, offset - span.start, int(value.size()));
+    int chars = 0;
+    int p = span.start;
+    while (chars < value.size() && p < offset) {
+        const int next = advanceText(p, value.mid(chars), 1);
+        if (next > offset)
+            break; // inside a character reference: the caret goes before it
+        p = next;
+        ++chars;
+    }
+    return chars;
+}
+
+int SourceMap::skipToTag(int from) const
+{
+    const int lt = m_source.indexOf(QLatin1Char('<'), from);
+    return lt < 0 ? int(m_source.size()) : lt;
+}
+
+int SourceMap::tagEnd(int from) const
+{
+    QChar quote;
+    for (int p = from + 1; p < m_source.size(); ++p) {
+        const QChar c = m_source[p];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('>')) {
+            return p + 1;
+        }
+    }
+    return int(m_source.size());
+}
+
+void SourceMap::layoutChildren(const Node* parent)
+{
+    for (const Node* child = parent->getFirstChild(); child; child = child->getNextSibling())
+        layout(child);
+}
+
+void SourceMap::layout(const Node* node)
+{
+    Span span;
+    switch (node->getNodeType()) {
+    case Node::TEXT_NODE: {
+        const QString& value = node->getNodeValue();
+        span.start = m_cursor;
+        span.end = isRawText(node) ? qMin(int(m_source.size()), m_cursor + int(value.size()))
+                                   : advanceText(m_cursor, value, int(value.size()));
+        break;
+    }
+    case Node::ELEMENT_NODE: {
+        span.start = skipToTag(m_cursor);
+        span.contentStart = tagEnd(span.start);
+        m_cursor = span.contentStart;
+        layoutChildren(node);
+        span.contentEnd = m_cursor;
+        const QString close = QLatin1String("</") + node->getNodeName();
+        if (m_source.mid(m_cursor, close.size()).compare(close, Qt::CaseInsensitive) == 0)
+            span.end = tagEnd(m_cursor);
+        else
+            span.end = m_cursor; // a void element, or an end tag the writer leaves out
+        break;
+    }
+    case Node::COMMENT_NODE: {
+        span.start = skipToTag(m_cursor);
+        const int close = m_source.indexOf(QLatin1String("-->"), span.start + 4);
+        span.end = close < 0 ? tagEnd(span.start) : close + 3;
+        break;
+    }
+    default: // doctype, processing instruction
+        span.start = skipToTag(m_cursor);
+        span.end = tagEnd(span.start);
+        break;
+    }
+    if (node->getNodeType() != Node::ELEMENT_NODE) {
+        span.contentStart = span.start;
+        span.contentEnd = span.end;
+    }
+    m_spans.insert(node, span);
+    m_cursor = span.end;
+}
+
+DomPosition SourceMap::positionIn(const Node* container, int offset) const
+{
+    int index = 0;
+    for (const Node* child = container->getFirstChild(); child; child = child->getNextSibling(), ++index) {
+        const Span span = m_spans.value(child);
+        if (offset <= span.start) {
+            // A caret at the very start of a text node is inside it, so typing-like
+            // insertions join the text rather than go between nodes.
+            if (offset == span.start && child->getNodeType() == Node::TEXT_NODE)
+                return {const_cast<Node*>(child), 0};
+            break;
+        }
+        if (offset > span.end)
+            continue;
+        if (child->getNodeType() == Node::TEXT_NODE)
+            return {const_cast<Node*>(child), charsBefore(child, offset)};
+        if (offset == span.end)
+            return {const_cast<Node*>(container), index + 1};
+        if (child->getNodeType() == Node::ELEMENT_NODE && offset >= span.contentStart && offset <= span.contentEnd)
+            return positionIn(child, offset);
+        // Inside a tag, a comment or a doctype: before it, or after it from its end tag on.
+        const bool after = child->getNodeType() == Node::ELEMENT_NODE && offset > span.contentEnd;
+        return {const_cast<Node*>(container), index + (after ? 1 : 0)};
+    }
+    return {const_cast<Node*>(container), index};
+}
+
+DomPosition SourceMap::positionAt(int offset) const
+{
+    return positionIn(&m_document, qBound(0, offset, int(m_source.size())));
+}
+
+int SourceMap::offsetOf(const DomPosition& position) const
+{
+    const Node* node = position.node;
+    if (!node)
+        return -1;
+    if (node->getNodeType() == Node::TEXT_NODE) {
+        if (!m_spans.contains(node))
+            return -1;
+        const Span span = m_spans.value(node);
+        if (isRawText(node))
+            return qMin(span.end, span.start + position.offset);
+        return advanceText(span.start, node->getNodeValue(), qMin(position.offset, int(node->getNodeValue().size())));
+    }
+    if (node != &m_document && !m_spans.contains(node))
+        return -1;
+    if (const Node* child = node->childAt(position.offset))
+        return m_spans.value(child).start;
+    if (node == &m_document)
+        return node->getLastChild() ? m_spans.value(node->getLastChild()).end : 0;
+    return m_spans.value(node).contentEnd;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Page files: a page is read in the character encoding it declares and written back in
+// it, so that an unchanged page is saved byte for byte.
+#include <QByteArray>
+#include <QString>
+
+class Document;
+
+class HtmlPageFile {
+public:
+    enum Status {
+        Ok,
+        NotFound,    // no such file
+        Unreadable,  // it exists but cannot be read (access, a folder, an I/O error)
+        NotText,     // binary content, not a page
+        Unwritable,  // the file or its folder cannot be written; the old file is unchanged
+    };
+    struct Result {
+        Status status = Ok;
+        QString detail;          // the system's reason, for the message the host shows
+        QByteArray encoding;     // the encoding read or written in
+        int undecodable = 0;     // bytes that were not text in that encoding (read as U+FFFD)
+        bool ok() const { return status == Ok; }
+    };
+
+    // Reads the page file at path into page, an empty page document, and remembers its
+    // encoding in the document. The encoding is the one a byte order mark, a meta
+    // charset, a meta Content-Type or an XML declaration gives; without one, UTF-8 when
+    // the bytes are UTF-8, else the Japanese encoding they read best in.
+    static Result load(Document* page, const QString& path);
+    // Writes the page to path in its encoding, replacing the file only once the whole
+    // page is written. Characters the encoding lacks are written as character references.
+    static Result save(const Document* page, const QString& path);
+
+    // The encoding of a page's bytes as load chooses it (an iconv name).
+    static QByteArray detectEncoding(const QByteArray& bytes);
+    // The iconv name of a declared charset label; empty when the label is unknown.
+    static QByteArray encodingForLabel(const QString& label);
+    // The text of bytes in an encoding; undecodable counts the bytes read as U+FFFD.
+    static QString decode(const QByteArray& bytes, const QByteArray& encoding, int* undecodable = nullptr);
+    // The bytes of text in an encoding, characters it lacks as "&#N;".
+    static QByteArray encode(const QString& text, const QByteArray& encoding);
+};

@@ -1,0 +1,127 @@
+#include "PageSource.h"
+
+#include "Document.h"
+#include "HtmlRules.h"
+
+#include <algorithm>
+
+namespace {
+
+// Empty texts (stray markup kept as written) stand for no token that could close an
+// element, so the look-around below passes over them.
+bool significant(const Node* n)
+{
+    return !(n->getNodeType() == Node::TEXT_NODE && n->getNodeValue().isEmpty());
+}
+
+const Node* nextSignificant(const Node* n)
+{
+    for (n = n->getNextSibling(); n && !significant(n); n = n->getNextSibling()) {}
+    return n;
+}
+
+const Node* lastSignificantChild(const Node* n)
+{
+    const Node* c = n->getLastChild();
+    for (; c && !significant(c); c = c->getPreviousSibling()) {}
+    return c;
+}
+
+const Node* firstSignificantChild(const Node* n)
+{
+    const Node* c = n->getFirstChild();
+    for (; c && !significant(c); c = c->getNextSibling()) {}
+    return c;
+}
+
+// An element read without its end tag, still open where the next token comes.
+const ParsedElement* unclosed(const Node* n)
+{
+    if (!n || n->getNodeType() != Node::ELEMENT_NODE)
+        return nullptr;
+    const auto* p = dynamic_cast<const ParsedElement*>(n);
+    if (!p || !p->endTag.isEmpty() || p->selfClosing || p->childless || HtmlRules::isVoid(p->getTagName()))
+        return nullptr;
+    return p;
+}
+
+// An implied element that writes no tag of its own.
+bool silent(const Node* n)
+{
+    const auto* p = n->getNodeType() == Node::ELEMENT_NODE ? dynamic_cast<const ParsedElement*>(n) : nullptr;
+    return p && p->implied && p->attributes().isEmpty();
+}
+
+} // namespace
+
+bool PageSource::endTagMayBeOmitted(const ParsedElement* element)
+{
+    // The element closes together with the ancestors it ends that lack their end tag
+    // too; `top` is the outermost of them and `next` what follows it.
+    const Node* top = element;
+    const Node* next = nullptr;
+    for (;;) {
+        next = nextSignificant(top);
+        const ParsedElement* parent = next ? nullptr : unclosed(top->getParentNode());
+        if (!parent)
+            break;
+        top = parent;
+    }
+
+    HtmlRules::OpenElements open;
+    for (const Node* a = top->getParentNode(); a && a->getNodeType() == Node::ELEMENT_NODE; a = a->getParentNode())
+        if (!silent(a))
+            open.push_back(static_cast<const Element*>(a)->getTagName());
+    std::reverse(open.begin(), open.end());
+    int chain = 0;
+    for (const ParsedElement* p = unclosed(top); p; p = unclosed(lastSignificantChild(p))) {
+        if (!p->implied) {
+            open.push_back(p->getTagName());
+            ++chain;
+        }
+    }
+
+    while (next && silent(next)) {
+        const Node* child = firstSignificantChild(next);
+        next = child ? child : nextSignificant(next);
+    }
+    if (next) {
+        const int closed = next->getNodeType() == Node::ELEMENT_NODE
+            ? HtmlRules::closedByStartTag(static_cast<const Element*>(next)->getTagName(), open)
+            : 0;
+        return closed == chain;
+    }
+    const Node* parent = top->getParentNode();
+    if (!parent || parent->getNodeType() != Node::ELEMENT_NODE || silent(parent))
+        return true; // the end of the markup closes everything
+    return HtmlRules::closedByEndTag(static_cast<const Element*>(parent)->getTagName(), open) == chain + 1;
+}
+
+Node* PageSource::splitText(Node* text, int offset)
+{
+    if (!text || text->getNodeType() != Node::TEXT_NODE || !text->getParentNode())
+        return nullptr;
+    const QString value = text->getNodeValue();
+    if (offset <= 0 || offset >= value.size())
+        return nullptr;
+    Document* doc = text->getOwnerDocument();
+    Node* second = nullptr;
+    auto* parsed = dynamic_cast<ParsedData*>(text);
+    if (parsed && parsed->sourceCurrent()) {
+        const qsizetype at = parsed->decoded ? HtmlRules::markupOffset(parsed->source.view(), offset, false) : offset;
+        if (at >= 0) {
+            auto* rest = new ParsedData(Node::TEXT_NODE, doc, value.mid(offset), parsed->source.mid(at));
+            rest->decoded = parsed->decoded;
+            parsed->source = parsed->source.left(at);
+            parsed->readValue = value.left(offset);
+            parsed->setNodeValue(parsed->readValue);
+            second = rest;
+        }
+    }
+    if (!second) {
+        text->setNodeValue(value.left(offset));
+        second = doc->createTextNode(value.mid(offset));
+    }
+    text->getParentNode()->insertBefore(second, text->getNextSibling());
+    return second;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// What a page's markup said beyond its tree: the exact spelling of each tag, text,
+// comment and stray piece as read. The writer gives a node back as it was written for
+// as long as the node still holds what was read from it, so an unchanged page is saved
+// byte for byte and an edited one changes only where it was edited.
+#include "Element.h"
+
+// A piece of the page's text, sharing the text it was read from.
+class SourceSpan {
+public:
+    SourceSpan() = default;
+    SourceSpan(const QString& text, qsizetype from, qsizetype size) : m_text(text), m_from(from), m_size(size) {}
+    QStringView view() const { return QStringView(m_text).mid(m_from, m_size); }
+    bool isEmpty() const { return m_size == 0; }
+    SourceSpan left(qsizetype n) const { return {m_text, m_from, n}; }
+    SourceSpan mid(qsizetype n) const { return {m_text, m_from + n, m_size - n}; }
+
+private:
+    QString m_text;
+    qsizetype m_from = 0;
+    qsizetype m_size = 0;
+};
+
+// An element read from markup. Elements the page implied (an html or body it left out)
+// have no tags of their own.
+class ParsedElement : public Element {
+public:
+    ParsedElement(Document* owner, const QString& tagName) : Element(owner, tagName) {}
+
+    SourceSpan startTag;           // "<TD nowrap width=10>"; empty when implied
+    SourceSpan endTag;             // "</TD>"; empty when left out
+    QString sourceName;            // the tag name as spelled
+    QList<Attribute> readAttributes; // the attributes as read, to tell whether they changed
+    QList<SourceSpan> attributeSpans; // the spelling of each of them ("nowrap", "width=10")
+    bool implied = false;
+    bool selfClosing = false;      // written "<x/>"
+    bool childless = false;        // opened too deep to hold what follows it
+
+    // The start tag as read still says what the element holds.
+    bool startTagCurrent() const
+    {
+        return !startTag.isEmpty() && attributes() == readAttributes && !(selfClosing && hasChildNodes());
+    }
+};
+
+// A text, comment or processing instruction read from markup, or a stray piece the
+// tree has no place for (an end tag that closes nothing), kept as an empty text.
+class ParsedData : public CharacterData {
+public:
+    ParsedData(NodeType type, Document* owner, const QString& value, const SourceSpan& source,
+               const QString& name = QString())
+        : CharacterData(type, owner, value, name), source(source), readValue(value) {}
+
+    SourceSpan source;
+    QString readValue;
+    bool decoded = false; // the value was read with character references resolved
+
+    bool sourceCurrent() const { return getNodeValue() == readValue; }
+};
+
+namespace PageSource {
+
+// Whether the writer may leave out the end tag of an element the page left it out of:
+// true when reading the written markup closes the element at the same place again.
+bool endTagMayBeOmitted(const ParsedElement* element);
+
+// Splits a text node at offset (in characters of its value), keeping the spelling of
+// both halves when the node was read from markup. Returns the new second half, which
+// follows the node; null when offset is not strictly inside the text.
+Node* splitText(Node* text, int offset);
+
+} // namespace PageSource

@@ -1,0 +1,123 @@
+#include "DOM.h"
+#include "PageFile.h"
+#include "QtPrinters.h"
+#include "SourceMap.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Page {
+    std::unique_ptr<Document> document;
+    QString source;
+};
+
+Page page(const QString& html)
+{
+    Page p{std::unique_ptr<Document>(DOM::getDOM()->createHTMLDocument()), {}};
+    p.document->createNodes(html, int(html.size()), nullptr, false);
+    p.source = PageFile::source(*p.document);
+    return p;
+}
+
+// The source offset just before the marker (or after it).
+int at(const Page& p, const QString& marker, bool after = false)
+{
+    const int i = int(p.source.indexOf(marker));
+    EXPECT_GE(i, 0) << marker.toStdString() << " not in " << p.source.toStdString();
+    return after ? i + int(marker.size()) : i;
+}
+
+// Whether offset lies after the '&' of a character reference and before its end.
+bool insideReference(const QString& source, int offset)
+{
+    const int amp = int(source.lastIndexOf(QLatin1Char('&'), offset - 1));
+    const int semicolon = amp < 0 ? -1 : int(source.indexOf(QLatin1Char(';'), amp));
+    return amp >= 0 && semicolon >= offset && semicolon - amp < 10;
+}
+
+const QString kPage = QStringLiteral(
+    "<html><head><script>if (a < b && c) go();</script></head>"
+    "<body><!-- note --><p id=\"x\" title=\"a>b\">AT&amp;T &lt;tag&gt; 日本語</p><br><i>end</i></body></html>");
+
+TEST(SourceMap, ClicksInsideTextLandInTheTextCountingReferencesAsOneCharacter)
+{
+    const Page p = page(kPage);
+    const SourceMap map(*p.document, p.source);
+    Node* text = p.document->getElementsByTagName("p").item(0)->getFirstChild();
+    ASSERT_EQ(text->getNodeValue(), QStringLiteral("AT&T <tag> 日本語"));
+
+    struct Case {
+        QString marker;
+        bool after;
+        int offset;
+    };
+    const Case cases[] = {
+        {"AT&amp;T", false, 0},  // the first character of the text
+        {"&amp;T", false, 2},    // before the reference
+        {"T &lt;", false, 3},    // after the reference
+        {"&lt;", true, 6},       // after "<"
+        {"&lt;tag", true, 9},
+        {"日本語", false, 11},
+        {"日本語", true, 14},    // the end of the text
+    };
+    for (const Case& c : cases) {
+        const DomPosition pos = map.positionAt(at(p, c.marker, c.after));
+        EXPECT_EQ(pos.node, text) << c.marker.toStdString();
+        EXPECT_EQ(pos.offset, c.offset) << c.marker.toStdString();
+    }
+    // Inside a reference the caret goes before it.
+    EXPECT_EQ(map.positionAt(at(p, "amp;T")).offset, 2);
+}
+
+TEST(SourceMap, ClicksInTagsCommentsAndScriptsLandBetweenNodesOrInRawText)
+{
+    const Page p = page(kPage);
+    const SourceMap map(*p.document, p.source);
+    Element* body = p.document->getBODYElement();
+    Element* para = p.document->getElementsByTagName("p").item(0);
+    Node* script = p.document->getElementsByTagName("script").item(0)->getFirstChild();
+
+    // Inside a start tag (even after a '>' within a quoted value): before the element.
+    DomPosition pos = map.positionAt(at(p, "b\">AT"));
+    EXPECT_EQ(pos.node, body);
+    EXPECT_EQ(pos.offset, para->childIndex());
+    // Inside the end tag: after it.
+    pos = map.positionAt(at(p, "/p>"));
+    EXPECT_EQ(pos.node, body);
+    EXPECT_EQ(pos.offset, para->childIndex() + 1);
+    // Inside a comment: before it.
+    pos = map.positionAt(at(p, "note"));
+    EXPECT_EQ(pos.node, body);
+    EXPECT_EQ(pos.offset, 0);
+    // After a void element, before the next one.
+    pos = map.positionAt(at(p, "<i>"));
+    EXPECT_EQ(pos.node, body);
+    EXPECT_EQ(pos.offset, 3);
+    // Script text is raw: "&&" is two characters.
+    pos = map.positionAt(at(p, " c)"));
+    EXPECT_EQ(pos.node, script);
+    EXPECT_EQ(pos.offset, int(QStringLiteral("if (a < b &&").size()));
+}
+
+TEST(SourceMap, EveryTextPositionShowsWhereItWasClicked)
+{
+    const Page p = page(kPage);
+    const SourceMap map(*p.document, p.source);
+    for (int offset = 0; offset <= p.source.size(); ++offset) {
+        const DomPosition pos = map.positionAt(offset);
+        ASSERT_FALSE(pos.isNull());
+        const int shown = map.offsetOf(pos);
+        if (pos.node->getNodeType() == Node::TEXT_NODE && !insideReference(p.source, offset)) {
+            EXPECT_EQ(shown, offset) << "offset " << offset;
+        }
+        EXPECT_GE(shown, 0);
+        EXPECT_LE(shown, p.source.size());
+    }
+    // The end of the body is shown just before its end tag.
+    Element* body = p.document->getBODYElement();
+    EXPECT_EQ(map.offsetOf({body, body->childCount()}), at(p, "</body>"));
+}
+
+} // namespace

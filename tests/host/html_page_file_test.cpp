@@ -1,0 +1,278 @@
+// Pages read and saved: nothing of an unchanged page is lost, edits change only where
+// they are made, and each page keeps the character encoding it was written in.
+#include "DOM.h"
+#include "Document.h"
+#include "DomUtil.h"
+#include "HtmlPageFile.h"
+#include "QtPrinters.h"
+#include "TempRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(TOV_PAGE_FIXTURES "/") + QLatin1String(name);
+}
+
+std::unique_ptr<Document> newPage()
+{
+    return std::unique_ptr<Document>(DOM::getDOM()->createHTMLDocument());
+}
+
+std::unique_ptr<Document> page(const QString& html)
+{
+    auto doc = newPage();
+    doc->createNodes(html, int(html.size()), nullptr, false);
+    return doc;
+}
+
+// The shape of a subtree: element names, nested.
+QString shape(const Node* n)
+{
+    QString s;
+    for (const Node* c = n->getFirstChild(); c; c = c->getNextSibling())
+        if (c->getNodeType() == Node::ELEMENT_NODE)
+            s += c->getNodeName() + "(" + shape(c) + ")";
+    return s;
+}
+
+Element* first(Document* doc, const char* tag)
+{
+    return doc->getElementsByTagName(QString::fromLatin1(tag)).item(0);
+}
+
+TEST(HtmlPageFile, RealPagesSaveByteForByteInTheirOwnEncoding)
+{
+    const struct {
+        const char* file;
+        const char* encoding;
+    } cases[] = {
+        {"table_layout_sjis.html", "CP932"},   // CRLF, upper-case tags, left-out end tags
+        {"scripts_eucjp.html", "EUC-JP-MS"},   // scripts, conditional comments, misnesting
+        {"xhtml_sjis.html", "CP932"},          // declared by its XML declaration
+        {"html5_utf8.html", "UTF-8"},
+        {"page.html", "UTF-8"},
+    };
+    tovtest::TempRoot root;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto doc = newPage();
+        const HtmlPageFile::Result read = HtmlPageFile::load(doc.get(), fixture(c.file));
+        ASSERT_TRUE(read.ok()) << read.detail.toStdString();
+        EXPECT_EQ(read.encoding, c.encoding);
+        EXPECT_EQ(read.undecodable, 0);
+        ASSERT_NE(doc->getBODYElement(), nullptr);
+        const QString copy = root.file(QString::fromLatin1(c.file));
+        ASSERT_TRUE(HtmlPageFile::save(doc.get(), copy).ok());
+        EXPECT_EQ(tovtest::readAll(copy), tovtest::readAll(fixture(c.file)));
+    }
+}
+
+TEST(HtmlPageFile, TheTreeOfATableLayoutPageIsWhatItsMarkupSays)
+{
+    auto doc = newPage();
+    ASSERT_TRUE(HtmlPageFile::load(doc.get(), fixture("table_layout_sjis.html")).ok());
+    // A <noscript> before <body> leaves the body and its colours alone.
+    Element* body = doc->getBODYElement();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->getAttribute("BGCOLOR"), "#FFFFCC");
+    EXPECT_EQ(body->attributes().size(), 9);
+    EXPECT_EQ(body->attributes().at(1), Element::Attribute("text", "#333333"));
+    EXPECT_FALSE(body->isAncestorOf(first(doc.get(), "noscript")));
+    EXPECT_EQ(first(doc.get(), "title")->getText(), QString::fromUtf8("山田商店 — 手作り雑貨の店"));
+    EXPECT_TRUE(first(doc.get(), "script")->getText().contains("a.length < 3 && document.layers"));
+
+    // Cells and rows without end tags close where the next one starts.
+    const NodeList cells = doc->getElementsByTagName("td");
+    ASSERT_EQ(cells.length(), 7);
+    EXPECT_TRUE(cells.item(1)->hasAttribute("nowrap"));
+    EXPECT_EQ(cells.item(1)->getAttribute("nowrap"), "");
+    EXPECT_FALSE(cells.item(1)->isAncestorOf(cells.item(2)));
+    EXPECT_EQ(cells.item(4)->getText(), QString::fromUtf8("2,800円\r\n        "));
+    EXPECT_EQ(doc->getElementsByTagName("li").item(0)->getText(), QString::fromUtf8("全国一律 500円\r\n        "));
+    const QString news = doc->getElementsByTagName("p").item(1)->getText();
+    EXPECT_TRUE(news.startsWith(QString::fromUtf8("2003年10月1日\u00A0\u00A0秋"))) << news.toStdString();
+    EXPECT_TRUE(news.contains(QString::fromUtf8("①手編み")));
+}
+
+TEST(HtmlPageFile, InsertionChangesOnlyTheInsertedBytesAndEncodesWhatTheEncodingLacks)
+{
+    tovtest::TempRoot root;
+    const QByteArray original = tovtest::readAll(fixture("table_layout_sjis.html"));
+    auto doc = newPage();
+    ASSERT_TRUE(HtmlPageFile::load(doc.get(), fixture("table_layout_sjis.html")).ok());
+
+    // Between the two &nbsp; of the news line; the maple leaf and é are not in Shift_JIS.
+    Node* news = doc->getElementsByTagName("p").item(1)->getFirstChild();
+    doc->setCaret({news, int(news->getNodeValue().indexOf(QChar(0xA0))) + 1});
+    DomUtil util(doc.get());
+    const QString markup = QString::fromUtf8("<a href=\"http://shop.example.jp/?a=1&amp;b=2\"><B>秋</B>\U0001F341é</a>");
+    ASSERT_NE(util.insertSubTree(markup, -1), nullptr);
+
+    const QString saved = root.file("edited.html");
+    ASSERT_TRUE(HtmlPageFile::save(doc.get(), saved).ok());
+    const QByteArray at = "2003\x94\x4e" "10\x8c\x8e" "1\x93\xfa&nbsp;"; // "2003年10月1日&nbsp;"
+    QByteArray expected = original;
+    const qsizetype pos = expected.indexOf(at);
+    ASSERT_GE(pos, 0);
+    expected.insert(pos + at.size(), "<a href=\"http://shop.example.jp/?a=1&amp;b=2\"><B>\x8f\x48</B>&#127809;&#233;</a>");
+    EXPECT_EQ(tovtest::readAll(saved), expected);
+
+    auto again = newPage();
+    ASSERT_TRUE(HtmlPageFile::load(again.get(), saved).ok());
+    Element* link = again->getElementsByTagName("p").item(1)->getElementsByTagName("a").item(0);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->getText(), QString::fromUtf8("秋\U0001F341é"));
+}
+
+TEST(HtmlPageFile, AnEditedTagKeepsTheSpellingOfWhatWasNotEdited)
+{
+    auto doc = page("<body BGCOLOR=white text='#333'><td nowrap width=10 class=\"a&amp;b\">x</TD><br clear=\"all\"/></body>");
+    first(doc.get(), "body")->setAttribute("bgcolor", "#FFFFFF");
+    Element* cell = first(doc.get(), "td");
+    cell->setAttribute("width", "20");
+    cell->setAttribute("valign", "top");
+    first(doc.get(), "br")->removeAttribute("clear");
+    EXPECT_EQ(doc->getChildSource(), "<body bgcolor=\"#FFFFFF\" text='#333'>"
+                                     "<td nowrap width=\"20\" class=\"a&amp;b\" valign=\"top\">x</TD>"
+                                     "<br /></body>");
+}
+
+TEST(HtmlPageFile, LeftOutEndTagsAreWrittenOnlyWhereAnEditNeedsThem)
+{
+    const struct {
+        const char* page;
+        const char* container; // the caret is between this element's children
+        int offset;
+        const char* markup;
+        const char* expected;
+    } cases[] = {
+        {"<ul><li>a<li>b</ul>", "ul", 1, "x", "<ul><li>a</li>x<li>b</ul>"},
+        {"<ul><li>a<li>b</ul>", "ul", 1, "<li>x", "<ul><li>a<li>x<li>b</ul>"},
+        {"<p>one<p>two", "body", 1, "<b>x</b>", "<p>one</p><b>x</b><p>two"},
+        {"<p>one<p>two", "body", 1, "<div>x</div>", "<p>one<div>x</div><p>two"},
+        {"<p>one<p>two", "body", 2, "<!-- c -->", "<p>one<p>two</p><!-- c -->"},
+        {"<table><tr><td>a<td>b</table>", "tr", 1, "<td>new", "<table><tr><td>a<td>new<td>b</table>"},
+        {"<table><tr><td><font>a<td>b</table>", "tr", 1, "<span>s</span>",
+         "<table><tr><td><font>a</font></td><span>s</span><td>b</table>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page + std::string(" + ") + c.markup);
+        auto doc = page(c.page);
+        doc->setCaret({first(doc.get(), c.container), c.offset});
+        DomUtil(doc.get()).insertSubTree(c.markup, -1);
+        const QString out = doc->getChildSource();
+        EXPECT_EQ(out, c.expected);
+        // Read again, the written markup makes the same tree.
+        EXPECT_EQ(shape(page(out).get()), shape(doc.get()));
+    }
+}
+
+TEST(HtmlPageFile, ADeeplyNestedPageStaysWithinItsDepthAndWritesBackAsRead)
+{
+    QString html = "<body>";
+    for (int i = 0; i < 4000; ++i)
+        html += i % 2 ? "<div><p>x" : "<font size=2>y</p>";
+    auto doc = page(html);
+    EXPECT_EQ(doc->getChildSource(), html);
+    int depth = 0;
+    for (const Node* n = doc.get(); n; n = n->getLastChild())
+        ++depth;
+    EXPECT_LE(depth, 520);
+    EXPECT_EQ(doc->getElementsByTagName("div").length(), 2000);
+}
+
+TEST(HtmlPageFile, TheEncodingComesFromTheMarkOrTheDeclarationOrTheBytes)
+{
+    const QByteArray sjisText = "<p>\x82\xa0\x82\xa2\x82\xa4\x8a\xbf\x8e\x9a</p>";   // あいう漢字
+    const QByteArray eucText = "<p>\xa4\xa2\xa4\xa4\xa4\xa6\xb4\xc1\xbb\xfa</p>";    // あいう漢字
+    const struct {
+        QByteArray bytes;
+        const char* encoding;
+    } cases[] = {
+        {"\xEF\xBB\xBF<meta charset=shift_jis><p>x", "UTF-8"},
+        {QByteArray("\xFF\xFE<\0p\0>\0", 8), "UTF-16LE"},
+        {"<meta charset=\"Shift_JIS\">" + sjisText, "CP932"},
+        {"<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=x-sjis\">" + sjisText, "CP932"},
+        {"<!-- <meta charset=utf-8> --><meta http-equiv=Content-Type content='text/html;charset=euc-jp'>" + eucText,
+         "EUC-JP-MS"},
+        {"<?xml version=\"1.0\" encoding=\"EUC-JP\"?>" + eucText, "EUC-JP-MS"},
+        {"<meta charset=iso-8859-1><p>caf\xe9", "ISO-8859-1"},
+        {sjisText, "CP932"},
+        {eucText, "EUC-JP-MS"},
+        {"<p>\xe3\x81\x82</p>", "UTF-8"},
+        {"<meta charset=\"../../etc/x\"><p>\xe3\x81\x82</p>", "UTF-8"},
+        {"<meta charset=no-such-charset>" + sjisText, "CP932"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        EXPECT_EQ(HtmlPageFile::detectEncoding(c.bytes), c.encoding);
+        int undecodable = -1;
+        const QString text = HtmlPageFile::decode(c.bytes, c.encoding, &undecodable);
+        EXPECT_EQ(undecodable, 0);
+        EXPECT_EQ(HtmlPageFile::encode(text, c.encoding), c.bytes);
+    }
+    EXPECT_EQ(HtmlPageFile::decode(sjisText, "CP932"), QString::fromUtf8("<p>あいう漢字</p>"));
+    EXPECT_EQ(HtmlPageFile::decode(eucText, "EUC-JP-MS"), QString::fromUtf8("<p>あいう漢字</p>"));
+    // ISO-2022-JP shifts back to ASCII for a reference it cannot spell otherwise.
+    EXPECT_EQ(HtmlPageFile::encode(QString::fromUtf8("あé"), "ISO-2022-JP"), "\x1b$B$\"\x1b(B&#233;");
+}
+
+TEST(HtmlPageFile, BadFilesEndInAClearStatusAndLoseNothing)
+{
+    tovtest::TempRoot root;
+    auto doc = newPage();
+    EXPECT_EQ(HtmlPageFile::load(doc.get(), root.file("missing.html")).status, HtmlPageFile::NotFound);
+    EXPECT_EQ(HtmlPageFile::load(doc.get(), root.path()).status, HtmlPageFile::Unreadable);
+    ASSERT_TRUE(tovtest::writeAll(root.file("picture.html"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
+    EXPECT_EQ(HtmlPageFile::load(doc.get(), root.file("picture.html")).status, HtmlPageFile::NotText);
+    EXPECT_FALSE(doc->hasChildNodes());
+
+    // Mislabelled: the declared encoding wins, and the bytes it cannot read are counted.
+    ASSERT_TRUE(tovtest::writeAll(root.file("wrong.html"), "<meta charset=utf-8><p>\x82\xa0</p>"));
+    const HtmlPageFile::Result wrong = HtmlPageFile::load(doc.get(), root.file("wrong.html"));
+    EXPECT_TRUE(wrong.ok());
+    EXPECT_EQ(wrong.undecodable, 2);
+
+    const HtmlPageFile::Result noFolder = HtmlPageFile::save(doc.get(), root.file("no/such/folder/p.html"));
+    EXPECT_EQ(noFolder.status, HtmlPageFile::Unwritable);
+    EXPECT_FALSE(noFolder.detail.isEmpty());
+    EXPECT_FALSE(QDir(root.file("no")).exists());
+}
+
+// Root writes through a read-only mark, so the check runs in an unprivileged child.
+TEST(HtmlPageFile, AReadOnlyPageIsNotReplaced)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(10);
+        QTemporaryDir dir(QStringLiteral("/tmp/tov-page-XXXXXX"));
+        const QString path = dir.filePath("p.html");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("<p>old</p>") != 10)
+            _exit(11);
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner);
+        auto doc = page("<p>new</p>");
+        const HtmlPageFile::Result r = HtmlPageFile::save(doc.get(), path);
+        file.open(QIODevice::ReadOnly);
+        const bool unchanged = file.readAll() == "<p>old</p>";
+        _exit(r.status == HtmlPageFile::Unwritable && unchanged ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
