@@ -76,7 +76,7 @@ int AffiliateServer::portNumber() const
 QString AffiliateServer::webpage(const QString& id) const
 {
     for (const WebpageLink& link : webpages)
-        if (link.first == id)
+        if (link.first.compare(id, Qt::CaseInsensitive) == 0)
             return link.second;
     return {};
 }

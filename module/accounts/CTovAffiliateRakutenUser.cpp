@@ -1,9 +1,14 @@
 #include "CTovAffiliateRakutenUser.h"
 
 #include "AffiliateApiHost.h"
+#include "AfxMainWnd.h"
+#include "CTovAffiliateRakutenUserDlg.h"
+#include "CommandIds.h"
 #include "ResourceIds.h"
 #include "Document.h"
 #include "ResourceChain.h"
+
+#include <QApplication>
 
 namespace {
 using tovaff::IDS_RAKUTEN_AFFILIATE;
@@ -11,8 +16,12 @@ using tovaff::IDS_RAKUTEN_AFFILIATE;
 
 int CTovAffiliateRakutenUser::edit()
 {
-    // The account dialog is not part of this build yet: nothing is changed.
-    return 0;
+    // Over the settings list when it runs, as the platform picks an owner for a dialog
+    // made without one.
+    QWidget* owner = QApplication::activeModalWidget();
+    CTovAffiliateRakutenUserDlg dialog(m_developerId, m_affiliateId, m_name, this,
+                                       owner ? owner : tov::afxGetMainWnd());
+    return dialog.DoModal() == plat::IDOK ? 1 : 0;
 }
 
 bool CTovAffiliateRakutenUser::readXML(Element* element)

@@ -6,6 +6,8 @@ class CTovAffiliateRakutenUser : public CTovAffiliateUser, public CTovXMLParser 
 public:
     CTovAffiliateRakutenUser() = default;
 
+    // The account dialog on this account's own fields; 1 when it ended with OK, and only
+    // then do the fields change.
     int edit() override;
     bool readXML(Element* element) override;
     bool writeXML(Element* accounts, Document* document) override;

@@ -1,18 +1,11 @@
 #include "CTovAffUtil.h"
 
 #include "AffiliateAccountList.h"
-#include "CTovAffiliateContext.h"
 #include "CTovAffiliateDlgBar.h"
-#include "Dialog.h"
+#include "AfxMainWnd.h"
+#include "CTovAffiliateSetupDlg.h"
 
 #include <new>
-
-namespace {
-
-// The affiliate settings list.
-constexpr int kSettingsDialog = 2000;
-
-} // namespace
 
 CTovAffUtil::CTovAffUtil() = default;
 
@@ -25,17 +18,11 @@ CTovSizableControlBar* CTovAffUtil::getBar() const
 
 void CTovAffUtil::setup()
 {
-    {
-        // The settings dialog's own behaviour (adding, editing, checking and deleting
-        // accounts) comes with the settings work; until then its template runs as it is.
-        plat::Dialog dialog(kSettingsDialog);
-        dialog.DoModal();
-    }
+    CTovAffiliateSetupDlg dialog(tov::afxGetMainWnd());
+    dialog.DoModal();
     if (AffiliateAccountList* list = getAccountList())
         list->saveOnRelease = true;
-    // Closing the settings refills the current pane's accounts.
-    if (CTovAffiliateDlgBar* pane = getAffiliateContext()->m_pBar)
-        pane->refreshAccounts();
+    // Leaving here destroys the dialog, which makes the current pane refill its accounts.
 }
 
 extern "C" CTovAffiliateIF* tovaffCreatePlugin()

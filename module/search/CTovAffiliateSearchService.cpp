@@ -211,7 +211,7 @@ int CTovAffiliateSearchService::readAccountCheck(Document* document)
     return CheckAccepted;
 }
 
-int CTovAffiliateSearchService::checkAccount(QString& message)
+int CTovAffiliateSearchService::checkAccount(QString& message, const std::atomic<int>* cancel)
 {
     if (!m_pAccount || !m_pServer || !m_pCondition)
         return StateNotReady;
@@ -222,12 +222,15 @@ int CTovAffiliateSearchService::checkAccount(QString& message)
     const QString object = requestObject(1);
     m_pCondition->setHits(hits);
     CTovAffWebAccess web;
-    if (!web.request(m_pServer->hostName, m_pServer->portNumber(), object, 0, QString(), nullptr))
+    if (!web.request(m_pServer->hostName, m_pServer->portNumber(), object, 0, QString(), cancel))
         return CheckNoAnswer;
     Document* document = parseAnswer(web);
     if (!document)
         return CheckNoDocument;
-    const int result = readAccountCheck(document);
+    // Only the service's own answer says anything about the identifiers: a page that is
+    // not one (an HTML page, garbage) is no answer rather than an approval.
+    const Element* header = child(child(document, "Response"), "header:Header");
+    const int result = child(header, "Status") ? readAccountCheck(document) : CheckNoAnswer;
     readStatus(document, message);
     DOM::getDOM()->deleteDocument(document);
     return result;

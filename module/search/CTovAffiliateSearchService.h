@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
 
 struct AffiliateServer;
 class CTovAffiliateConditionIF;
@@ -43,8 +44,10 @@ public:
     // Runs one search for page, showing the progress dialog until it ends; page becomes
     // the answer's page. Returns the state.
     int search(int& page);
-    // The one-product check of the account's identifiers, on the calling thread.
-    int checkAccount(QString& message);
+    // The one-product check of the account's identifiers, on the calling thread (the
+    // settings run it on a worker). A raised cancel flag ends it as CheckNoAnswer;
+    // without one a stalled answer ends at the web access's stall limit.
+    int checkAccount(QString& message, const std::atomic<int>* cancel = nullptr);
 
     // The products of the last answer; the product page moves them out and empties it.
     QList<ProductItem*>& getProducts() { return m_products; }
