@@ -7,11 +7,21 @@
 
 namespace {
 
+bool silent(const Node* n);
+
 // Empty texts (stray markup kept as written) stand for no token that could close an
-// element, so the look-around below passes over them.
+// element, and neither does an implied element with nothing in it (the body a page
+// without one gets after its head content), so the look-around below passes over them.
 bool significant(const Node* n)
 {
-    return !(n->getNodeType() == Node::TEXT_NODE && n->getNodeValue().isEmpty());
+    if (n->getNodeType() == Node::TEXT_NODE)
+        return !n->getNodeValue().isEmpty();
+    if (!silent(n))
+        return true;
+    for (const Node* c = n->getFirstChild(); c; c = c->getNextSibling())
+        if (significant(c))
+            return true;
+    return false;
 }
 
 const Node* nextSignificant(const Node* n)

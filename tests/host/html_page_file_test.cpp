@@ -176,6 +176,24 @@ TEST(HtmlPageFile, LeftOutEndTagsAreWrittenOnlyWhereAnEditNeedsThem)
     }
 }
 
+// A page that ends inside head content gets an empty body of its own after it; that
+// body writes nothing, so it must not count as what closes the elements before it.
+TEST(HtmlPageFile, APageEndingInHeadContentWritesNoEndTagsItLeftOut)
+{
+    for (const char* html : {"<!><HTML><noscript><HTML>", "<!><HTML><HEAD><noscript><html>"}) {
+        SCOPED_TRACE(html);
+        EXPECT_EQ(page(html)->getChildSource(), html);
+    }
+
+    // Once the body holds something, the elements before it are closed in writing.
+    auto doc = page("<html><noscript><p>a");
+    doc->setCaret({first(doc.get(), "body"), 0});
+    DomUtil(doc.get()).insertSubTree("<b>x</b>", -1);
+    const QString out = doc->getChildSource();
+    EXPECT_EQ(out, "<html><noscript><p>a</p></noscript><b>x</b>");
+    EXPECT_EQ(shape(page(out).get()), shape(doc.get()));
+}
+
 TEST(HtmlPageFile, ADeeplyNestedPageStaysWithinItsDepthAndWritesBackAsRead)
 {
     QString html = "<body>";
