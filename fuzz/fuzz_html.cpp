@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QByteArray encoding = HtmlPageFile::detectEncoding(bytes);
     const QString page = HtmlPageFile::decode(bytes, encoding);
     std::unique_ptr<Document> doc(DOM::getDOM()->createHTMLDocument());

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = CFileEngineer::UTF8ToUnicode(bytes);
     std::unique_ptr<Document> viaText(DOM::getDOM()->createDocument(QStringLiteral("Root")));
     viaText->createNodes(text, int(text.size()), nullptr, false);
-    if (viaText->getChildSource() != doc->getChildSource())
+    const QString once = doc->getChildSource();
+    if (viaText->getChildSource() != once)
         __builtin_trap();
 
     QString message;
@@ -31,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ProductItem::release(p);
     CTovAffiliateSearchService::readAccountCheck(doc.get());
 
-    // What was read is written as well-formed markup that reads back the same.
-    const QString once = doc->getChildSource();
+    // What was read is written as well-formed markup that reads back the same (the
+    // readers above only look, so the document is still as it was written).
     std::unique_ptr<Document> again(DOM::getDOM()->createDocument(QStringLiteral("Root")));
     again->createNodes(once, int(once.size()), nullptr, false);
     if (doc->getDocumentElement() && again->getChildSource() != once)

@@ -8,10 +8,20 @@ namespace {
 
 using Names = std::initializer_list<const char16_t*>;
 
+// Compared in place: measuring each listed name first cost more than the comparison.
+bool equals(QStringView name, const char16_t* listed)
+{
+    qsizetype i = 0;
+    for (; i < name.size(); ++i)
+        if (listed[i] == 0 || listed[i] != name[i].unicode())
+            return false;
+    return listed[i] == 0;
+}
+
 bool in(QStringView name, Names names)
 {
     for (const char16_t* n : names)
-        if (name == QStringView(n))
+        if (equals(name, n))
             return true;
     return false;
 }
