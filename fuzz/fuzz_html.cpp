@@ -9,10 +9,31 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iconv.h>
 #include <memory>
+
+namespace {
+
+// Each page is decoded by a converter of its own, and the C library unloads a
+// conversion's module when its last converter closes: loading it again for every input
+// was most of the target's time. Converters held open for the whole run keep the
+// modules of the encodings pages come in loaded; the decoding itself is unchanged.
+void keepConversionsLoaded()
+{
+    static const bool loaded = [] {
+        for (const char* from : {"UTF-8", "CP932", "EUC-JP-MS", "ISO-2022-JP"})
+            for (const char* to : {"UTF-16LE", "UTF-16BE"})
+                iconv_open(to, from); // held until the process ends
+        return true;
+    }();
+    (void)loaded;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    keepConversionsLoaded();
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QByteArray encoding = HtmlPageFile::detectEncoding(bytes);
     const QString page = HtmlPageFile::decode(bytes, encoding);
