@@ -6,22 +6,14 @@
 
 namespace {
 
-using Names = std::initializer_list<const char16_t*>;
-
-// Compared in place: measuring each listed name first cost more than the comparison.
-bool equals(QStringView name, const char16_t* listed)
-{
-    qsizetype i = 0;
-    for (; i < name.size(); ++i)
-        if (listed[i] == 0 || listed[i] != name[i].unicode())
-            return false;
-    return listed[i] == 0;
-}
+// The lists are measured once, so that telling two names apart is mostly comparing
+// their lengths.
+using Names = std::initializer_list<QStringView>;
 
 bool in(QStringView name, Names names)
 {
-    for (const char16_t* n : names)
-        if (equals(name, n))
+    for (QStringView n : names)
+        if (n == name)
             return true;
     return false;
 }
@@ -42,6 +34,10 @@ const Names rubyScope = {u"ruby", u"html", u"body"};
 const Names headings = {u"h1", u"h2", u"h3", u"h4", u"h5", u"h6"};
 const Names headContent = {u"base", u"basefont", u"bgsound", u"link", u"meta", u"noscript", u"script", u"style",
                            u"template", u"title"};
+const Names voidElements = {u"area",   u"base",    u"basefont", u"bgsound", u"br",     u"col",   u"embed",
+                            u"frame",  u"hr",      u"img",      u"input",   u"isindex", u"keygen", u"link",
+                            u"meta",   u"param",   u"source",   u"track",   u"wbr"};
+const Names rawText = {u"script", u"style", u"xmp", u"iframe", u"noembed", u"noframes"};
 // Block starts that end an open paragraph. A table does not: pages without a doctype
 // (most pages of the table-layout era) keep it inside the paragraph.
 const Names closesParagraph = {u"address", u"article", u"aside", u"blockquote", u"center", u"details", u"dialog",
@@ -87,13 +83,12 @@ int priority(QStringView name)
 
 bool HtmlRules::isVoid(QStringView name)
 {
-    return in(name, {u"area", u"base", u"basefont", u"bgsound", u"br", u"col", u"embed", u"frame", u"hr", u"img",
-                     u"input", u"isindex", u"keygen", u"link", u"meta", u"param", u"source", u"track", u"wbr"});
+    return in(name, voidElements);
 }
 
 HtmlRules::Content HtmlRules::contentOf(QStringView name)
 {
-    if (in(name, {u"script", u"style", u"xmp", u"iframe", u"noembed", u"noframes"}))
+    if (in(name, rawText))
         return Content::RawText;
     if (name == u"title" || name == u"textarea")
         return Content::EscapableRawText;
