@@ -20,10 +20,12 @@ namespace {
 // modules of the encodings pages come in loaded; the decoding itself is unchanged.
 void keepConversionsLoaded()
 {
+    static iconv_t held[8]; // until the process ends, where the leak checker sees them
     static const bool loaded = [] {
+        int i = 0;
         for (const char* from : {"UTF-8", "CP932", "EUC-JP-MS", "ISO-2022-JP"})
             for (const char* to : {"UTF-16LE", "UTF-16BE"})
-                iconv_open(to, from); // held until the process ends
+                held[i++] = iconv_open(to, from);
         return true;
     }();
     (void)loaded;
