@@ -120,7 +120,7 @@ void openTag(QString& out, const Element* e, bool html)
                 appendAttribute(out, a, true);
             }
         }
-        out += p->selfClosing && !e->hasChildNodes() ? QLatin1String(" />") : QLatin1String(">");
+        out += p->selfClosing && !PageSource::holdsMarkup(e) ? QLatin1String(" />") : QLatin1String(">");
         return;
     }
     out += QLatin1Char('<');
@@ -141,7 +141,8 @@ void closeTag(QString& out, const Element* e, bool html)
             out += p->endTag.view();
             return;
         }
-        if (p->implied || ((p->selfClosing || p->childless) && !e->hasChildNodes()) || PageSource::endTagMayBeOmitted(p))
+        if (p->implied || ((p->selfClosing || p->childless) && !PageSource::holdsMarkup(e))
+            || PageSource::endTagMayBeOmitted(p))
             return;
         out += QLatin1String("</") + p->sourceName + QLatin1Char('>');
         return;

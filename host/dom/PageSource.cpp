@@ -64,6 +64,16 @@ bool silent(const Node* n)
 
 } // namespace
 
+bool ParsedElement::startTagCurrent() const
+{
+    return !startTag.isEmpty() && attributes() == readAttributes && !(selfClosing && PageSource::holdsMarkup(this));
+}
+
+bool PageSource::holdsMarkup(const Node* element)
+{
+    return firstSignificantChild(element) != nullptr;
+}
+
 bool PageSource::endTagMayBeOmitted(const ParsedElement* element)
 {
     // The element closes together with the ancestors it ends that lack their end tag

@@ -37,10 +37,7 @@ public:
     bool childless = false;        // opened too deep to hold what follows it
 
     // The start tag as read still says what the element holds.
-    bool startTagCurrent() const
-    {
-        return !startTag.isEmpty() && attributes() == readAttributes && !(selfClosing && hasChildNodes());
-    }
+    bool startTagCurrent() const;
 };
 
 // A text, comment or processing instruction read from markup, or a stray piece the
@@ -59,6 +56,10 @@ public:
 };
 
 namespace PageSource {
+
+// Whether an element holds anything that writes markup: an implied body with nothing
+// in it (given to a page that had none) and stray pieces kept as empty texts do not.
+bool holdsMarkup(const Node* element);
 
 // Whether the writer may leave out the end tag of an element the page left it out of:
 // true when reading the written markup closes the element at the same place again.

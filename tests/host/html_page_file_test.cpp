@@ -176,22 +176,34 @@ TEST(HtmlPageFile, LeftOutEndTagsAreWrittenOnlyWhereAnEditNeedsThem)
     }
 }
 
-// A page that ends inside head content gets an empty body of its own after it; that
-// body writes nothing, so it must not count as what closes the elements before it.
-TEST(HtmlPageFile, APageEndingInHeadContentWritesNoEndTagsItLeftOut)
+// A page without a body gets an empty one of its own, after its head content or inside
+// an html written "<html/>". That body writes nothing, so it must neither count as what
+// closes the elements before it nor as content of the html.
+TEST(HtmlPageFile, TheEmptyBodyAPageLeftOutChangesNothingWritten)
 {
-    for (const char* html : {"<!><HTML><noscript><HTML>", "<!><HTML><HEAD><noscript><html>"}) {
+    for (const char* html : {"<!><HTML><noscript><HTML>", "<!><HTML><HEAD><noscript><html>", "<!><html/>",
+                             "<html/>x"}) {
         SCOPED_TRACE(html);
         EXPECT_EQ(page(html)->getChildSource(), html);
     }
 
-    // Once the body holds something, the elements before it are closed in writing.
-    auto doc = page("<html><noscript><p>a");
-    doc->setCaret({first(doc.get(), "body"), 0});
-    DomUtil(doc.get()).insertSubTree("<b>x</b>", -1);
-    const QString out = doc->getChildSource();
-    EXPECT_EQ(out, "<html><noscript><p>a</p></noscript><b>x</b>");
-    EXPECT_EQ(shape(page(out).get()), shape(doc.get()));
+    // Once the body holds something, the tags around it say so in writing.
+    const struct {
+        const char* page;
+        const char* expected;
+    } edits[] = {
+        {"<html><noscript><p>a", "<html><noscript><p>a</p></noscript><b>x</b>"},
+        {"<html/>", "<html><b>x</b>"},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.page);
+        auto doc = page(e.page);
+        doc->setCaret({first(doc.get(), "body"), 0});
+        DomUtil(doc.get()).insertSubTree("<b>x</b>", -1);
+        const QString out = doc->getChildSource();
+        EXPECT_EQ(out, e.expected);
+        EXPECT_EQ(shape(page(out).get()), shape(doc.get()));
+    }
 }
 
 TEST(HtmlPageFile, ADeeplyNestedPageStaysWithinItsDepthAndWritesBackAsRead)
