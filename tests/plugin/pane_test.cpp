@@ -20,6 +20,8 @@
 #include "CTqmCommon.h"
 #include "CommandIds.h"
 #include "DialogDriver.h"
+#include "HostResources.h"
+#include "ImageList.h"
 #include "MessageBox.h"
 #include "ScopedSeam.h"
 #include "TempRoot.h"
@@ -138,6 +140,43 @@ TEST_F(PaneTest, RegistryValuesDefaultToListViewAndTheProductPage)
     closePane(bar);
     EXPECT_EQ(option(QStringLiteral("AffiliateViewSetting")), 0u);
     EXPECT_EQ(option(QStringLiteral("AffiliateSheetActivePage")), 1u);
+}
+
+TEST_F(PaneTest, BarPicturesAreCutOnceIntoTheSharedListWithTheGreyMadeTransparent)
+{
+    Bar* bar = makePane();
+    const std::shared_ptr<plat::ImageList> list = CTovSizableControlBar::sharedImageList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->imageSize(), QSize(16, 16));
+    EXPECT_EQ(list->flags(), plat::ILC_COLOR32 | plat::ILC_MASK);
+    EXPECT_EQ(list->GetImageCount(), tov::kBarPictureCount);
+    EXPECT_EQ(bar->getImageNumber(), 13);
+
+    // The affiliate picture: where the strip has the grey the cell is see-through, and
+    // every other pixel keeps its colour, opaque.
+    const QImage strip = plat::loadBitmap(tov::kBarPictureStrip);
+    const QImage cell = list->image(13);
+    int grey = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const QRgb source = strip.pixel(13 * 16 + x, y);
+            if ((source & 0xFFFFFF) == (qRgb(227, 227, 227) & 0xFFFFFF)) {
+                ++grey;
+                EXPECT_EQ(qAlpha(cell.pixel(x, y)), 0) << x << "," << y;
+            } else {
+                EXPECT_EQ(cell.pixel(x, y), source | 0xFF000000) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(grey, 0);
+
+    // A second pane shares the list as it is: the strip is not added again.
+    auto second = std::make_unique<Bar>();
+    EXPECT_EQ(CTovSizableControlBar::sharedImageList(), list);
+    EXPECT_EQ(list->GetImageCount(), tov::kBarPictureCount);
+    second.reset();
+    getAffiliateContext()->m_pBar = bar;
+    closePane(bar);
 }
 
 TEST_F(PaneTest, SavedTabIsRestoredAndUnknownValuesOpenOnProducts)
