@@ -21,6 +21,7 @@
 #include "CommandIds.h"
 #include "DialogDriver.h"
 #include "HostResources.h"
+#include "CTovTopDownContainer.h"
 #include "ImageList.h"
 #include "MessageBox.h"
 #include "ScopedSeam.h"
@@ -28,7 +29,9 @@
 #include "WindowDriver.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTabBar>
 #include <gtest/gtest.h>
@@ -464,10 +467,43 @@ TEST_F(PaneTest, SetupRefillsTheCurrentPanesAccounts)
     closePane(bar);
 }
 
+// Docked as the host docks it, the pane lays out inside its edges: nothing touches the
+// dock's border, and the right-hand column lines up with the combo box.
+TEST_F(PaneTest, InTheHostsDockTheControlsKeepClearOfItsEdges)
+{
+    QMainWindow window;
+    auto* dock = new QDockWidget(QStringLiteral("アフィリエイト"), &window);
+    window.setCentralWidget(new QWidget(&window));
+    window.addDockWidget(Qt::RightDockWidgetArea, dock);
+    auto* bar = new Bar;
+    ASSERT_TRUE(bar->Create(dock));
+    dock->setWidget(bar);
+    window.resize(1100, 760);
+    window.resizeDocks({dock}, {245}, Qt::Horizontal);
+    window.show();
+    QApplication::processEvents();
+
+    const QRect inside = bar->rect().adjusted(1, 1, -1, -1); // within the bar's frame line
+    const QRect client = CTovTopDownContainer::getClientRect(bar);
+    ASSERT_TRUE(inside.contains(client)) << client << bar->rect();
+    const QWidget* combo = bar->controls().item(Bar::IDC_ACCOUNT);
+    for (int id : {int(Bar::IDC_ACCOUNT), int(Bar::IDC_SETTINGS), int(Bar::IDC_PREV), int(Bar::IDC_SEARCH),
+                   int(Bar::IDC_VIEW), int(Bar::IDC_INSERT)}) {
+        const QRect r = bar->controls().item(id)->geometry();
+        EXPECT_TRUE(inside.contains(r)) << id << r << bar->rect();
+    }
+    for (int id : {int(Bar::IDC_SETTINGS), int(Bar::IDC_SEARCH), int(Bar::IDC_INSERT)})
+        EXPECT_EQ(bar->controls().item(id)->geometry().right(), combo->geometry().right()) << id;
+    bar->DestroyWindow();
+    delete bar;
+}
+
 TEST_F(PaneTest, ControlsSitWhereTheLayoutPutsThem)
 {
     Bar* bar = makePane(245, 500);
-    const auto lo = Bar::computeLayout(0, 0, 245, 500, bar->controls().item(Bar::IDC_ACCOUNT)->height());
+    const QRect c = CTovTopDownContainer::getClientRect(bar);
+    const auto lo = Bar::computeLayout(c.left(), c.top(), c.left() + c.width(), c.top() + c.height(),
+                                       bar->controls().item(Bar::IDC_ACCOUNT)->height());
     EXPECT_EQ(bar->controls().item(Bar::IDC_PREV)->geometry(), lo.prev);
     EXPECT_EQ(bar->controls().item(Bar::IDC_VIEW_MENU)->geometry(), lo.viewMenu);
     EXPECT_EQ(bar->controls().item(Bar::IDC_INSERT)->geometry(), lo.insert);
