@@ -10,6 +10,14 @@ set(args "")
 if(first MATCHES "^#args (.*)$")
   separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
 endif()
+# Every run has a folder of its own for the options store and the per-user files; a
+# fixture folder named after the script (NAME.root) is that folder, as it stands.
+get_filename_component(stem ${SCRIPT} NAME_WE)
+if(IS_DIRECTORY ${WORK}/${stem}.root)
+  set(ENV{TOV_PRODUCT_ROOT} ${WORK}/${stem}.root)
+else()
+  set(ENV{TOV_PRODUCT_ROOT} ${WORK}/root)
+endif()
 # A script that must fail says how: "#expect-failure TEXT" (TEXT in the program's report).
 file(STRINGS ${SCRIPT} failure REGEX "^#expect-failure ")
 execute_process(COMMAND ${PROGRAM} ${args} --script ${WORK}/${name}
