@@ -13,7 +13,7 @@ std::optional<Fault> Fault::fromQuery(const QueryString& query, QString* error)
     static const std::pair<const char*, Kind> kinds[] = {
         {"delay", Kind::Delay},         {"stall", Kind::Stall},         {"close", Kind::CloseEarly},
         {"status", Kind::HttpStatus},   {"empty", Kind::EmptyBody},     {"truncated", Kind::Truncated},
-        {"malformed", Kind::Malformed}, {"oversized", Kind::Oversized},
+        {"malformed", Kind::Malformed}, {"oversized", Kind::Oversized}, {"redirect", Kind::Redirect},
     };
     Fault f;
     bool known = false;
@@ -23,7 +23,7 @@ std::optional<Fault> Fault::fromQuery(const QueryString& query, QString* error)
             known = true;
         }
     if (!known) {
-        *error = QStringLiteral("unknown kind; use delay, stall, close, status, empty, truncated, malformed or oversized");
+        *error = QStringLiteral("unknown kind; use delay, stall, close, status, empty, truncated, malformed, oversized or redirect");
         return std::nullopt;
     }
 
@@ -63,6 +63,15 @@ std::optional<Fault> Fault::fromQuery(const QueryString& query, QString* error)
     if (f.kind == Kind::HttpStatus && f.httpStatus < 400) {
         *error = QStringLiteral("code must be 400 or more");
         return std::nullopt;
+    }
+    if (f.kind == Kind::Redirect) {
+        if (query.value(QStringLiteral("code")).isEmpty())
+            f.httpStatus = 302;
+        f.location = query.value(QStringLiteral("to"));
+        if (f.httpStatus < 300 || f.httpStatus > 399 || f.location.isEmpty()) {
+            *error = QStringLiteral("a redirect needs a code from 300 to 399 and a location (to)");
+            return std::nullopt;
+        }
     }
     return f;
 }

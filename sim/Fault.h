@@ -20,7 +20,9 @@ struct Fault {
         EmptyBody,    // status 200 with an empty body
         Truncated,    // a complete response whose body is cut in the middle of an element
         Malformed,    // a body with bad nesting and garbage bytes
-        Oversized,    // a well-formed answer of at least `bytes` (items repeated), or a huge picture
+        Oversized,    // a well-formed answer of at least `bytes` (items repeated), or a huge
+                      // picture (padded behind its end to `bytes` when they are given)
+        Redirect,     // answer httpStatus (302 unless set) with a short HTML body, Location: location
     };
     enum class Scope {
         Api,          // the search endpoint
@@ -36,6 +38,8 @@ struct Fault {
     // Stall and CloseEarly: body bytes sent first (-1 = half the body). Oversized:
     // the smallest answer size (-1 = 8 MiB).
     long long bytes = -1;
+    // Redirect: the Location header, as sent (relative or absolute, any scheme).
+    QString location;
 
     static Fault delay(int ms) { return make(Kind::Delay).withDelay(ms); }
     static Fault stall(long long bytesFirst = -1) { return make(Kind::Stall).withBytes(bytesFirst); }
@@ -45,13 +49,21 @@ struct Fault {
     static Fault truncated() { return make(Kind::Truncated); }
     static Fault malformed() { return make(Kind::Malformed); }
     static Fault oversized(long long minBytes = -1) { return make(Kind::Oversized).withBytes(minBytes); }
+    static Fault redirect(const QString& to, int code = 302)
+    {
+        Fault f = make(Kind::Redirect);
+        f.httpStatus = code;
+        f.location = to;
+        return f;
+    }
 
     Fault times(int n) const { Fault f = *this; f.count = n; return f; }
     Fault always() const { return times(0); }
     Fault on(Scope s) const { Fault f = *this; f.scope = s; return f; }
 
     // Reads the control endpoint's parameters: kind (delay, stall, close, status, empty,
-    // truncated, malformed, oversized), count, scope (api, images, any), ms, code, bytes.
+    // truncated, malformed, oversized, redirect), count, scope (api, images, any), ms,
+    // code, bytes, to (the redirect's location).
     static std::optional<Fault> fromQuery(const QueryString& query, QString* error);
 
     static constexpr long long kDefaultOversize = 8ll << 20;

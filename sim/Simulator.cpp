@@ -135,12 +135,20 @@ void Simulator::Impl::handle(const httplib::Request& req, httplib::Response& res
         case Fault::Kind::Malformed:
             reply.body = malformBody(reply.body, reply.isXml());
             break;
+        case Fault::Kind::Redirect:
+            reply = Responder::statusPage(fault->httpStatus);
+            reply.location = fault->location.toUtf8();
+            break;
         case Fault::Kind::Stall:
         case Fault::Kind::CloseEarly:
             sendPart(reply, *fault, generation, res);
             return;
-        case Fault::Kind::Delay:
         case Fault::Kind::Oversized:
+            // A picture asked to be of a size is padded behind its end to that size.
+            if (!reply.isXml() && reply.status == 200 && fault->bytes > reply.body.size())
+                reply.body.append(QByteArray(qsizetype(fault->bytes - reply.body.size()), '\0'));
+            break;
+        case Fault::Kind::Delay:
             break;
         }
     }

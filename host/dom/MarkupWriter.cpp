@@ -6,9 +6,27 @@
 
 namespace {
 
-void appendEscaped(QString& out, const QString& text, bool attribute)
+enum class Escape {
+    HtmlText,
+    HtmlAttribute,
+    XmlText,      // a carriage return is kept by a character reference
+    XmlLayout,    // whitespace the reader drops: line breaks stay as written
+    XmlAttribute,
+};
+
+bool isXmlChar(char32_t c)
 {
-    for (const QChar c : text) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void appendEscaped(QString& out, const QString& text, Escape mode)
+{
+    const bool attribute = mode == Escape::HtmlAttribute || mode == Escape::XmlAttribute;
+    const bool xml = mode == Escape::XmlText || mode == Escape::XmlLayout || mode == Escape::XmlAttribute;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
         switch (c.unicode()) {
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
@@ -17,33 +35,66 @@ void appendEscaped(QString& out, const QString& text, bool attribute)
             if (attribute) out += QLatin1String("&quot;"); else out += c;
             break;
         // Line breaks and tabs in attribute values would be normalised to spaces on the
-        // next read; character references keep them.
+        // next read, and a carriage return anywhere to a line feed; character references
+        // keep them.
         case '\n':
             if (attribute) out += QLatin1String("&#10;"); else out += c;
             break;
         case '\r':
-            if (attribute) out += QLatin1String("&#13;"); else out += c;
+            if (attribute || mode == Escape::XmlText) out += QLatin1String("&#13;"); else out += c;
             break;
         case '\t':
             if (attribute) out += QLatin1String("&#9;"); else out += c;
             break;
         default:
-            out += c;
+            if (!xml) {
+                out += c;
+            } else if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+                out += c;
+                out += text.at(++i);
+            } else if (c.isSurrogate() || !isXmlChar(c.unicode())) {
+                out += QChar(QChar::ReplacementCharacter);
+            } else {
+                out += c;
+            }
         }
     }
 }
+
+// Whitespace alone next to elements is layout: the XML reader drops it, so its line
+// breaks are written as they stand (the module's files keep CR LF there). So is
+// whitespace alone in the root element, which holds entries and never a value: an empty
+// store still ends in CR LF.
+bool isXmlLayout(const Node* textNode)
+{
+    const QString& value = textNode->getNodeValue();
+    for (const QChar c : value)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            return false;
+    const Node* parent = textNode->getParentNode();
+    if (!parent || parent->getNodeType() != Node::ELEMENT_NODE)
+        return true;
+    const Node* grandparent = parent->getParentNode();
+    if (!grandparent || grandparent->getNodeType() == Node::DOCUMENT_NODE)
+        return true;
+    for (const Node* c = parent->getFirstChild(); c; c = c->getNextSibling())
+        if (c->getNodeType() == Node::ELEMENT_NODE)
+            return true;
+    return false;
+}
+
 
 const ParsedElement* parsed(const Element* e, bool html)
 {
     return html ? dynamic_cast<const ParsedElement*>(e) : nullptr;
 }
 
-void appendAttribute(QString& out, const Element::Attribute& a)
+void appendAttribute(QString& out, const Element::Attribute& a, bool html)
 {
     out += QLatin1Char(' ');
     out += a.first;
     out += QLatin1String("=\"");
-    appendEscaped(out, a.second, true);
+    appendEscaped(out, a.second, html ? Escape::HtmlAttribute : Escape::XmlAttribute);
     out += QLatin1Char('"');
 }
 
@@ -66,7 +117,7 @@ void openTag(QString& out, const Element* e, bool html)
                 out += QLatin1Char(' ');
                 out += p->attributeSpans[read].view();
             } else {
-                appendAttribute(out, a);
+                appendAttribute(out, a, true);
             }
         }
         out += p->selfClosing && !e->hasChildNodes() ? QLatin1String(" />") : QLatin1String(">");
@@ -75,7 +126,7 @@ void openTag(QString& out, const Element* e, bool html)
     out += QLatin1Char('<');
     out += e->getTagName();
     for (const auto& a : e->attributes())
-        appendAttribute(out, a);
+        appendAttribute(out, a, html);
     if (!html && !e->hasChildNodes())
         out += QLatin1Char('/');
     out += QLatin1Char('>');
@@ -122,8 +173,12 @@ void writeLeaf(QString& out, const Node* n, bool html)
     case Node::TEXT_NODE:
         if (html && insideRawText(n))
             out += n->getNodeValue();
+        else if (html)
+            appendEscaped(out, n->getNodeValue(), Escape::HtmlText);
+        else if (n->getNodeValue().contains(QLatin1Char('\r')) && isXmlLayout(n))
+            appendEscaped(out, n->getNodeValue(), Escape::XmlLayout);
         else
-            appendEscaped(out, n->getNodeValue(), false);
+            appendEscaped(out, n->getNodeValue(), Escape::XmlText);
         break;
     case Node::COMMENT_NODE:
         out += QLatin1String("<!--") + n->getNodeValue() + QLatin1String("-->");
@@ -158,15 +213,28 @@ bool MarkupWriter::isRawTextHtmlElement(const QString& name)
 QString MarkupWriter::escapeText(const QString& text)
 {
     QString out;
-    appendEscaped(out, text, false);
+    appendEscaped(out, text, Escape::HtmlText);
     return out;
 }
 
 QString MarkupWriter::escapeAttribute(const QString& value)
 {
     QString out;
-    appendEscaped(out, value, true);
+    appendEscaped(out, value, Escape::HtmlAttribute);
     return out;
+}
+
+bool MarkupWriter::isXmlText(const QString& text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate() || !isXmlChar(c.unicode()))
+            return false;
+    }
+    return true;
 }
 
 QString MarkupWriter::write(const Node* root, bool includeSelf)

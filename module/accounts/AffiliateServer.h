@@ -29,7 +29,8 @@ struct AffiliateServer {
     QList<DisplayedField> displayedFields;
     QList<WebpageLink> webpages;
 
-    // The port as a number: leading decimal digits, 0 when there are none.
+    // The port as a number: leading decimal digits, 0 when there are none. A number
+    // outside 0 to 65535 is kept as it is, and the web access refuses it.
     int portNumber() const;
     // The URL of the web page with the given id; empty when the server has none.
     QString webpage(const QString& id) const;

@@ -4,6 +4,7 @@
 #include "CTqmCommon.h"
 #include "DOM.h"
 #include "Document.h"
+#include "MarkupWriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -179,6 +180,11 @@ bool CTovXMLParser::getChildText(const Node* node, QString tag, QString& text)
         return false;
     text = child->getText();
     return true;
+}
+
+bool CTovXMLParser::isStorableText(const QString& text)
+{
+    return MarkupWriter::isXmlText(text);
 }
 
 bool CTovXMLParser::isNamed(const Node* node, const QString& name)

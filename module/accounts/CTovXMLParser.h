@@ -39,6 +39,9 @@ public:
     // The text of node's first child element named tag; text is assigned only when the
     // element exists.
     static bool getChildText(const Node* node, QString tag, QString& text);
+    // Whether a text typed by the user can be stored in the module's files and come back
+    // exactly; where users enter texts, any other is refused before it is stored.
+    static bool isStorableText(const QString& text);
     // Whether node's name equals name, without regard to case.
     static bool isNamed(const Node* node, const QString& name);
 

@@ -2,9 +2,11 @@
 
 #include "CTovBaseThread.h"
 
+#include <QWindow>
+
 CTovAffiliateLoading::CTovAffiliateLoading(CTovBaseThread* thread, QWidget* parent, const QString& title,
                                            const QString& text)
-    : plat::Dialog(IDD, parent), m_strText(text), m_strTitle(title), m_pThread(thread)
+    : plat::Dialog(IDD, nullptr), m_strText(text), m_strTitle(title), m_pThread(thread), m_pOver(parent)
 {
 }
 
@@ -15,6 +17,13 @@ bool CTovAffiliateLoading::OnInitDialog()
         setWindowTitle(m_strTitle);
     if (!m_strText.isEmpty())
         SetDlgItemText(IDC_TEXT, m_strText);
+    if (QWidget* over = m_pOver ? m_pOver->window() : nullptr) {
+        // Above the window without belonging to it: the worker alone owns the dialog.
+        winId();
+        if (windowHandle() && over->windowHandle())
+            windowHandle()->setTransientParent(over->windowHandle());
+        move(over->geometry().center() - rect().center());
+    }
     SetTimer(TIMER_ID, TIMER_MS);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "Dialog.h"
 #include "ResourceIds.h"
 
+#include <QPointer>
 #include <atomic>
 
 class CTovBaseThread;
@@ -14,6 +15,7 @@ class CTovAffiliateLoading : public plat::Dialog {
 public:
     enum { IDD = tovaff::IDD_LOADING, IDC_TEXT = tovaff::IDC_LOADING_TEXT, TIMER_ID = 0, TIMER_MS = 200 };
 
+    // parent is the window the dialog will stand over, not its owner: the worker is.
     CTovAffiliateLoading(CTovBaseThread* thread, QWidget* parent, const QString& title, const QString& text);
 
     std::atomic<int> m_bCancelled{0};
@@ -21,6 +23,9 @@ public:
     QString m_strTitle;
     std::atomic<int> m_bClose{0};
     CTovBaseThread* m_pThread;
+    // The window the dialog stands over (centred on it, kept above it). Not its owner,
+    // and it may close first.
+    QPointer<QWidget> m_pOver;
 
 protected:
     bool OnInitDialog() override;

@@ -1,7 +1,5 @@
 #include "CTovBaseThread.h"
 
-#include "CTovAffiliateLoading.h"
-
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
@@ -10,22 +8,20 @@
 CTovBaseThread::CTovBaseThread(bool withDialog)
 {
     if (withDialog)
-        m_pLoading = new CTovAffiliateLoading(this, nullptr, QString(), QString());
+        m_pLoading = std::make_unique<CTovAffiliateLoading>(this, nullptr, QString(), QString());
 }
 
 CTovBaseThread::~CTovBaseThread()
 {
-    // Owners let go through abandon(), which waits for the thread first; this is the
-    // last guard. A worker that deletes itself has detached its thread before.
-    if (m_thread.joinable())
+    // Owners let go through abandon(), which has waited for the thread; this is the
+    // last guard.
+    if (m_thread.joinable()) {
+        m_bCancel.store(1);
         m_thread.join();
-    if (m_pLoading) {
-        // The dialog is a widget: it may only be destroyed on its own (the window) thread.
-        if (m_pLoading->thread() == QThread::currentThread())
-            delete m_pLoading;
-        else
-            m_pLoading->deleteLater();
     }
+    // The dialog is a widget: it may only be destroyed on its own (the window) thread.
+    if (m_pLoading && m_pLoading->thread() != QThread::currentThread())
+        m_pLoading.release()->deleteLater();
 }
 
 int CTovBaseThread::Run()
@@ -70,27 +66,35 @@ void CTovBaseThread::threadMain()
     if (InitInstance())
         Run();
     ExitInstance();
-    int expected = Running;
-    if (!m_state.compare_exchange_strong(expected, Done)) {
-        // Abandoned while running: this thread owns the object now.
-        m_thread.detach();
-        delete this;
+    m_state.store(Done);
+}
+
+void CTovBaseThread::serveEventsUntilFinished(QEventLoop::ProcessEventsFlags flags)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    while (!m_bFinished.load()) {
+        if (app && app->thread() == QThread::currentThread())
+            QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
+        else
+            QThread::msleep(10);
     }
+}
+
+void CTovBaseThread::cancelAndWait()
+{
+    if (!isStarted() || m_bFinished.load())
+        return;
+    m_bCancel.store(1);
+    // A worker may be waiting on a call it made onto this thread: keep serving events,
+    // but not the user's, who must not start anything new meanwhile.
+    serveEventsUntilFinished(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CTovBaseThread::abandon()
 {
-    // A finished worker goes at once: deleting waits for its thread to leave.
-    if (!m_bFinished.load()) {
-        // Cancel before handing the object over: once the thread owns it, this side
-        // must not touch it again.
-        m_bCancel.store(1);
-        int expected = Running;
-        if (m_state.compare_exchange_strong(expected, Abandoned))
-            return;
-    }
-    // Finished, or never started. The thread may still be on its way out of the
-    // worker's virtual operations: let it leave before the object is taken apart.
+    cancelAndWait();
+    // The thread may still be on its way out of the worker's virtual operations: let
+    // it leave before the object is taken apart.
     if (m_thread.joinable())
         m_thread.join();
     delete this;
@@ -103,15 +107,11 @@ void CTovBaseThread::waitUntilDone(bool showDialog, QWidget* parent, const QStri
     if (showDialog && m_pLoading) {
         m_pLoading->m_strText = text;
         m_pLoading->m_strTitle = title;
-        m_pLoading->setParent(parent, m_pLoading->windowFlags());
+        m_pLoading->m_pOver = parent;
         m_pLoading->DoModal();
+        // The dialog's loop can end before the worker did.
+        cancelAndWait();
         return;
     }
-    QCoreApplication* app = QCoreApplication::instance();
-    while (!m_bFinished.load()) {
-        if (app && app->thread() == QThread::currentThread())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        else
-            QThread::msleep(10);
-    }
+    serveEventsUntilFinished(QEventLoop::AllEvents);
 }

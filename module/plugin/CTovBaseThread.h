@@ -2,11 +2,19 @@
 // The base of the module's workers. The work runs on its own thread; the window thread
 // and the worker share one-word flags (cancel, finished, and the progress dialog's
 // cancelled and close), each written by one side and polled by the other.
+//
+// The one rule for owners: a worker never outlives the wait for it. waitUntilDone
+// returns only once the worker has finished (a dialog whose loop ends early cancels it
+// and waits), and abandon waits for a running worker before deleting it, so the owner
+// a worker writes into is never gone while it runs.
+#include "CTovAffiliateLoading.h"
+
+#include <QEventLoop>
 #include <QString>
 #include <atomic>
+#include <memory>
 #include <thread>
 
-class CTovAffiliateLoading;
 class QWidget;
 
 class CTovBaseThread {
@@ -24,9 +32,9 @@ public:
     virtual int Run();
     virtual int ExitInstance() { return 0; }
 
-    // For an owner done with the worker: a finished worker is deleted at once; a running
-    // one is cancelled and deletes itself when its thread ends. Do not use the pointer
-    // afterwards. Owners let go of workers only through this.
+    // For an owner done with the worker: a running one is cancelled and waited for
+    // (events are served meanwhile, user input excepted), then the worker is deleted.
+    // Do not use the pointer afterwards. Owners let go of workers only through this.
     virtual void abandon();
 
     // Starts the thread. False when it cannot be started: the worker then never
@@ -35,14 +43,16 @@ public:
     bool isStarted() const { return m_state.load() != NotStarted; }
 
     // Waits on the window thread until the worker has finished: inside the progress
-    // dialog when asked and there is one (it closes at its first timer tick after the
-    // worker's end), otherwise by pumping the thread's events. Returns at once for a
-    // worker that was never started.
+    // dialog, standing over parent, when asked and there is one (it closes at its first
+    // timer tick after the worker's end), otherwise by pumping the thread's events. A
+    // dialog that ends first (the application quits, its template is missing) cancels
+    // the worker and waits for it. Returns at once for a worker that was never started.
     void waitUntilDone(bool showDialog, QWidget* parent, const QString& title, const QString& text);
 
     std::atomic<int> m_bCancel{0};
     std::atomic<int> m_bFinished{0};
-    CTovAffiliateLoading* m_pLoading = nullptr;
+    // The worker is the dialog's one owner: the window it stands over does not own it.
+    std::unique_ptr<CTovAffiliateLoading> m_pLoading;
 
 protected:
     // The ending steps: ask the dialog to close, then report the work finished.
@@ -51,8 +61,11 @@ protected:
     bool cancelRequested() const;
 
 private:
-    enum Lifecycle { NotStarted, Running, Done, Abandoned };
+    enum Lifecycle { NotStarted, Running, Done };
     void threadMain();
+    // Cancels a running worker and serves events until it has finished.
+    void cancelAndWait();
+    void serveEventsUntilFinished(QEventLoop::ProcessEventsFlags flags);
 
     std::thread m_thread;
     std::atomic<int> m_state{NotStarted};

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <curl/curl.h>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -24,6 +25,12 @@ void initCurl()
 {
     static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
     (void)done;
+}
+
+// Redirects are followed, so a 3xx that is left is one that led nowhere.
+bool isSuccess(long status)
+{
+    return status >= 200 && status < 300;
 }
 
 bool readWhole(const QString& nativePath, QByteArray& into, bool& opened)
@@ -45,8 +52,9 @@ struct CTovAffWebAccess::Transfer {
     QSaveFile* file = nullptr;
     QByteArray* memory = nullptr;
     quint32* received = nullptr;
+    qint64 limit = 0;
     bool cancelled = false;
-    bool refused = false; // the status said no: the body is not read
+    bool refused = false; // the status said no, or the body is too large
     bool writeFailed = false;
 
     bool cancelRequested() const { return cancel && cancel->load(std::memory_order_relaxed) != 0; }
@@ -71,10 +79,14 @@ size_t CTovAffWebAccess::onBody(char* data, size_t size, size_t count, void* use
     if (*t->received == 0) {
         long status = 0;
         curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
-        if (status >= 400) {
+        if (!isSuccess(status)) {
             t->refused = true;
             return 0;
         }
+    }
+    if (qint64(*t->received) + qint64(n) > t->limit) {
+        t->refused = true;
+        return 0;
     }
     *t->received += quint32(n);
     if (t->cancelRequested()) {
@@ -104,16 +116,42 @@ int CTovAffWebAccess::onProgress(void* userdata, long long, long long, long long
     return 0;
 }
 
-int CTovAffWebAccess::request(const QString& server, quint16 port, const QString& object, int toFile,
+int CTovAffWebAccess::request(const QString& server, int port, const QString& object, int toFile,
                               const QString& filePath, const std::atomic<int>* cancel)
 {
+    return perform(server, port, object, toFile, filePath, cancel, toFile ? kFileLimit : kAnswerLimit);
+}
+
+QByteArray CTovAffWebAccess::encodeTarget(const QString& object)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray utf8 = object.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool keep = c > 0x20 && c < 0x7F && !std::strchr("\"#<>[\\]^`{|}", c);
+        if (keep) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+int CTovAffWebAccess::perform(const QString& server, int port, const QString& object, int toFile,
+                              const QString& filePath, const std::atomic<int>* cancel, qint64 limit)
+{
     m_server = server;
-    m_port = port;
     m_object = object;
     m_status = 0;
     auto* curl = static_cast<CURL*>(m_session);
-    if (!curl || server.isEmpty())
+    if (!curl || server.isEmpty() || port < 0 || port > 65535)
         return 0;
+    m_port = quint16(port);
 
     std::optional<QSaveFile> file;
     if (toFile) {
@@ -126,12 +164,12 @@ int CTovAffWebAccess::request(const QString& server, quint16 port, const QString
     m_response.clear();
     m_received = 0;
 
-    const QByteArray url = "http://" + server.toUtf8() + ':' + QByteArray::number(port) + object.toUtf8();
+    const QByteArray url = "http://" + server.toUtf8() + ':' + QByteArray::number(port) + encodeTarget(object);
     CURLU* parsed = curl_url();
-    // The object goes out as the caller built it: no path normalisation, and a space
-    // typed into an identifier is sent encoded rather than refused.
-    const bool urlOk = parsed
-        && curl_url_set(parsed, CURLUPART_URL, url.constData(), CURLU_ALLOW_SPACE | CURLU_PATH_AS_IS) == CURLUE_OK;
+    // The object goes out as the caller built it (no path normalisation); what cannot
+    // stand in a request target, such as a space or "#" typed into an identifier, is
+    // encoded rather than cutting the request short.
+    const bool urlOk = parsed && curl_url_set(parsed, CURLUPART_URL, url.constData(), CURLU_PATH_AS_IS) == CURLUE_OK;
     if (!urlOk) {
         if (parsed)
             curl_url_cleanup(parsed);
@@ -146,6 +184,7 @@ int CTovAffWebAccess::request(const QString& server, quint16 port, const QString
     t.file = file ? &*file : nullptr;
     t.memory = &m_response;
     t.received = &m_received;
+    t.limit = limit;
 
     curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
     headers = curl_slist_append(headers, "Pragma: no-cache");
@@ -161,7 +200,17 @@ int CTovAffWebAccess::request(const QString& server, quint16 port, const QString
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CTovAffWebAccess::onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limit));
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(kMaxRedirects));
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    if (!cancel) {
+        // Nobody can press Cancel on this one: a server that stops sending ends it.
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(m_stallSeconds));
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(m_stallSeconds));
+    }
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "tovaffiliate/1.0");
 
     const CURLcode code = curl_easy_perform(curl);
@@ -170,8 +219,8 @@ int CTovAffWebAccess::request(const QString& server, quint16 port, const QString
     curl_easy_setopt(curl, CURLOPT_CURLU, nullptr);
     curl_url_cleanup(parsed);
 
-    const bool ok = code == CURLE_OK && !t.cancelled && !t.refused && !t.writeFailed && m_status > 0
-        && m_status < 400 && m_received > 0;
+    const bool ok = code == CURLE_OK && !t.cancelled && !t.refused && !t.writeFailed && isSuccess(m_status)
+        && m_received > 0;
     if (file && (!ok || !file->commit())) {
         file->cancelWriting();
         return 0;
@@ -206,7 +255,7 @@ QString CTovAffWebAccess::cachePathFor(const QString& object)
     return CTqmCommon::getProductFolder(CTqmCommon::DownloadCache, 0) + parts.join(QLatin1Char('\\'));
 }
 
-int CTovAffWebAccess::requestCached(const QString& server, const QString& object, quint16 port, int useCache,
+int CTovAffWebAccess::requestCached(const QString& server, const QString& object, int port, int useCache,
                                     const std::atomic<int>* cancel)
 {
     if (!useCache)
@@ -229,7 +278,7 @@ int CTovAffWebAccess::requestCached(const QString& server, const QString& object
         if (opened)
             QFile::remove(native); // a short read: the file is damaged
     }
-    if (!request(server, port, object, 1, m_cachePath, cancel)) {
+    if (!perform(server, port, object, 1, m_cachePath, cancel, kAnswerLimit)) {
         m_cachePath.clear();
         return 0;
     }
@@ -260,7 +309,10 @@ int CTovAffWebAccess::splitUrl(const QString& url, QString& host, quint16& port,
     port = 80;
     const qsizetype colon = host.indexOf(QLatin1Char(':'));
     if (colon >= 0) {
-        port = quint16(decimalPrefix(host.mid(colon + 1)));
+        const int number = decimalPrefix(host.mid(colon + 1));
+        if (number < 0 || number > 65535)
+            return 0;
+        port = quint16(number);
         host.truncate(colon);
     }
     object = url.mid(pathStart);

@@ -70,7 +70,7 @@ int CTovAffiliateRakutenGenreId::CTovAffLoadGenreIdThread::Run()
         const AffiliateServer* server = findServer(getServerList(), owner->m_pAccount->getServerName());
         if (!server)
             return;
-        if (!web.requestCached(server->hostName, object, quint16(server->portNumber()), 1, &m_bCancel))
+        if (!web.requestCached(server->hostName, object, server->portNumber(), 1, &m_bCancel))
             return;
         if (m_bCancel.load())
             return;

@@ -112,7 +112,7 @@ int CTovAffiliateSearchService::CTovAffLoadProductThread::Run()
     const QString object = owner->requestObject(owner->m_nPage);
     CTovAffWebAccess web;
     owner->m_strMessage.clear();
-    if (!web.request(owner->m_pServer->hostName, quint16(owner->m_pServer->portNumber()), object, 0, QString(),
+    if (!web.request(owner->m_pServer->hostName, owner->m_pServer->portNumber(), object, 0, QString(),
                      &m_bCancel)) {
         owner->m_nState = StateNoAnswer;
         owner->m_nPage = owner->m_nPageCount = owner->m_nCount = 0;
@@ -213,7 +213,7 @@ int CTovAffiliateSearchService::checkAccount(QString& message)
     const QString object = requestObject(1);
     m_pCondition->setHits(hits);
     CTovAffWebAccess web;
-    if (!web.request(m_pServer->hostName, quint16(m_pServer->portNumber()), object, 0, QString(), nullptr))
+    if (!web.request(m_pServer->hostName, m_pServer->portNumber(), object, 0, QString(), nullptr))
         return CheckNoAnswer;
     Document* document = parseAnswer(web);
     if (!document)

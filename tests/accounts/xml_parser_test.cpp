@@ -145,6 +145,56 @@ TEST(XmlParser, SaveStoreWritesTheSharedShapeAndCreatesFolders)
     EXPECT_EQ(text, QString::fromUtf8("x < y & 時"));
 }
 
+TEST(XmlParser, AwkwardTextsComeBackExactlyOrAreRefused)
+{
+    struct Case { const char* name; QString text; bool storable; };
+    const Case cases[] = {
+        {"carriage return", "a\rb", true},
+        {"CR LF", "a\r\nb", true},
+        {"line breaks alone", "\r\n", true},
+        {"lone CR", "\r", true},
+        {"tabs and spaces", "\t x \t", true},
+        {"one space", " ", true},
+        {"markup", "<a href=\"x\">&amp;</a> ]]> 'q'", true},
+        {"Japanese and emoji", QString::fromUtf8("お店 😀 \u00A0\uFFFD"), true},
+        {"control character", QString("a") + QChar(0x01) + "b", false},
+        {"escape", QString("a") + QChar(0x1B), false},
+        {"U+FFFE", QString("a") + QChar(0xFFFE), false},
+        {"U+FFFF", QString(QChar(0xFFFF)), false},
+        {"lone surrogate", QString("a") + QChar(0xD800) + "b", false},
+    };
+    for (const Case& c : cases) {
+        tovtest::TempRoot root;
+        EXPECT_EQ(CTovXMLParser::isStorableText(c.text), c.storable) << c.name;
+        // Stored as an element's text and as an attribute, between two plain entries:
+        // whatever the text, the file still reads back whole.
+        CTovXMLParser::saveStore("items", "Aff\\t.xml", [&](Element* items, Document* d) {
+            for (const QString& value : {QString("before"), c.text, QString("after")}) {
+                items->appendChild(d->createTextNode("\r\n  "));
+                Element* item = d->createElement("item");
+                item->setAttribute("value", value);
+                item->appendChild(d->createTextNode(value));
+                items->appendChild(item);
+            }
+        });
+        Loaded l;
+        DOM* dom = nullptr;
+        bool intact = false;
+        l.ok = CTovXMLParser::loadDocument("items", CTovXMLParser::userFilePath("Aff\\t.xml"), dom, l.document,
+                                           &l.root, &intact);
+        l.dom = dom;
+        ASSERT_TRUE(l.ok) << c.name;
+        EXPECT_TRUE(intact) << c.name;
+        const NodeList items = l.root->getElementsByTagName("item");
+        ASSERT_EQ(items.length(), 3) << c.name;
+        EXPECT_EQ(items.item(2)->getText(), "after") << c.name;
+        if (c.storable) {
+            EXPECT_EQ(items.item(1)->getText(), c.text) << c.name;
+            EXPECT_EQ(items.item(1)->getAttribute("value"), c.text) << c.name;
+        }
+    }
+}
+
 TEST(XmlParser, AnOrdinaryUserReplacesReadOnlyFilesAndPrivateFilesStayPrivate)
 {
     tovtest::TempRoot root;

@@ -105,9 +105,10 @@ TEST(XmlDocument, SerializationEscapesTextAndAttributes)
     r->appendChild(doc->createTextNode("1 < 2 && \"3\" > 0\r\n"));
     r->appendChild(doc->createElement("empty"));
     EXPECT_EQ(doc->getChildSource(),
-              "<r a=\"x&lt;y&amp;z&quot;w'&#10;&#9;\">1 &lt; 2 &amp;&amp; \"3\" &gt; 0\r\n<empty/></r>");
+              "<r a=\"x&lt;y&amp;z&quot;w'&#10;&#9;\">1 &lt; 2 &amp;&amp; \"3\" &gt; 0&#13;\n<empty/></r>");
     auto back = parseXml(doc->getChildSource());
     EXPECT_EQ(back->getDocumentElement()->getAttribute("a"), "x<y&z\"w'\n\t");
+    EXPECT_EQ(back->getDocumentElement()->getFirstChild()->getNodeValue(), "1 < 2 && \"3\" > 0\r\n");
 }
 
 TEST(XmlDocument, DamagedInputKeepsWhatWasReadAndNeverCrashes)

@@ -1,5 +1,6 @@
 #include "AffiliateApiHost.h"
 #include "CRegistryBase.h"
+#include "CTovAffWebAccess.h"
 #include "CTovAffiliateLoading.h"
 #include "CTovAffiliateRakutenCondition.h"
 #include "CTovAffiliateSearchService.h"
@@ -164,7 +165,8 @@ TEST_F(SearchService, EveryMisbehaviourEndsInItsState)
         {"truncated", sim::Fault::truncated(), 2},
         {"malformed", sim::Fault::malformed(), 2},
         {"slow", sim::Fault::delay(300), 2},
-        {"oversized", sim::Fault::oversized(4 << 20), 2},
+        {"large", sim::Fault::oversized(CTovAffWebAccess::kAnswerLimit / 2), 2},
+        {"oversized", sim::Fault::oversized(CTovAffWebAccess::kAnswerLimit + 1), 0},
     };
     for (const Case& c : cases) {
         simulator.addFault(c.fault);
@@ -196,6 +198,23 @@ TEST_F(SearchService, CancelDuringAStalledAnswerEndsAsStateFour)
     CTovAffiliateSearchService other(&deaf, &account);
     page = 1;
     EXPECT_EQ(other.search(page), CTovAffiliateSearchService::StateCancelled);
+}
+
+TEST_F(SearchService, ADialogThatEndsEarlyLeavesNoWorkerBehind)
+{
+    // Products found before are not left standing as the answer to this search.
+    plat::ScopedSeam seam;
+    seam.letRun(CTovAffiliateLoading::IDD); // the first search's dialog closes by itself
+    auto service = std::make_unique<CTovAffiliateSearchService>(server(), &account);
+    int page = 1;
+    ASSERT_EQ(service->search(page), CTovAffiliateSearchService::StateSuccess);
+    seam.onDialog(CTovAffiliateLoading::IDD, [](plat::DialogDriver& d) { d.dialog().EndDialog(0); });
+    simulator.addFault(sim::Fault::stall(0));
+    page = 2;
+    EXPECT_EQ(service->search(page), CTovAffiliateSearchService::StateNoAnswer);
+    EXPECT_EQ(page, 0);
+    EXPECT_TRUE(service->getProducts().isEmpty());
+    service.reset(); // no worker is left to write into it
 }
 
 TEST_F(SearchService, NotReadyWithoutAccountServerOrCondition)
@@ -230,6 +249,30 @@ TEST_F(SearchService, AccountCheck)
     simulator.addFault(sim::Fault::status(500));
     QString message;
     EXPECT_EQ(CTovAffiliateSearchService(server(), &account).checkAccount(message), 1);
+}
+
+TEST_F(SearchService, IdentifiersWithSpacesAndHashesReachTheServiceIntact)
+{
+    const QString developer = "dev #1";
+    const QString affiliate = QString::fromUtf8("aff x#2 楽");
+    simulator.addDeveloperId(developer.toStdString());
+    simulator.addAffiliateId(affiliate.toStdString());
+    CTovAffiliateRakutenUser user;
+    setIds(user, developer, affiliate);
+    CTovAffiliateSearchService service(server(), &user);
+    // The query keeps the identifiers as typed; only the request encodes them.
+    EXPECT_TRUE(service.requestObject(1).contains("?developerId=dev #1&affiliateId=" + affiliate + "&"));
+
+    QString message;
+    EXPECT_EQ(service.checkAccount(message), CTovAffiliateSearchService::CheckAccepted);
+    EXPECT_TRUE(QString::fromStdString(simulator.lastTarget())
+                    .contains("?developerId=dev%20%231&affiliateId=aff%20x%232%20%E6%A5%BD&"))
+        << simulator.lastTarget();
+    plat::ScopedSeam seam;
+    seam.letRun(CTovAffiliateLoading::IDD); // closes by itself when the worker ends
+    int page = 1;
+    EXPECT_EQ(service.search(page), CTovAffiliateSearchService::StateSuccess);
+    EXPECT_FALSE(service.getProducts().isEmpty());
 }
 
 TEST_F(SearchService, TheAccountCheckDoesNotStoreItsPageSize)

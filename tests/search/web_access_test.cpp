@@ -40,6 +40,9 @@ TEST(WebAccessUnit, SplitsUrls)
         {"http://h", 0, "", 0, ""},
         {"h/a/b", 0, "", 0, ""},
         {"http://h:81x/", 1, "h", 81, "/"},
+        {"http://h:65535/", 1, "h", 65535, "/"},
+        {"http://h:65536/", 0, "", 0, ""}, // not wrapped round to 0
+        {"http://h:70080/", 0, "", 0, ""},
     };
     for (const Case& c : cases) {
         QString host, object;
@@ -51,6 +54,20 @@ TEST(WebAccessUnit, SplitsUrls)
             EXPECT_EQ(object, c.object);
         }
     }
+}
+
+TEST(WebAccessUnit, EncodesOnlyWhatCannotStandInARequestTarget)
+{
+    struct Case { QString object; QByteArray sent; };
+    const Case cases[] = {
+        {"/r?developerId=a b#c&affiliateId=x", "/r?developerId=a%20b%23c&affiliateId=x"},
+        {"/r?k=%E3%81%82&v=a+b~_.-!$'()*,;=:@/?", "/r?k=%E3%81%82&v=a+b~_.-!$'()*,;=:@/?"},
+        {QString::fromUtf8("/r?name=楽天"), "/r?name=%E6%A5%BD%E5%A4%A9"},
+        {QString("/r?c=") + QChar(0x01) + QChar(0x7F) + "\t\r\n", "/r?c=%01%7F%09%0D%0A"},
+        {"/r?q=\"<>[\\]^`{|}", "/r?q=%22%3C%3E%5B%5C%5D%5E%60%7B%7C%7D"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CTovAffWebAccess::encodeTarget(c.object), c.sent) << c.object.toStdString();
 }
 
 TEST(WebAccessUnit, CachePathsStayInsideTheCacheFolder)
@@ -84,6 +101,7 @@ TEST_F(WebAccess, FetchesIntoMemoryAndRefusesBadAnswers)
     const Case cases[] = {
         {"404", sim::Fault::status(404)}, {"500", sim::Fault::status(500)}, {"empty", sim::Fault::emptyBody()},
         {"closed early", sim::Fault::closeEarly(100)},
+        {"over the answer limit", sim::Fault::oversized(CTovAffWebAccess::kAnswerLimit + 1)},
     };
     for (const Case& c : cases) {
         simulator.addFault(c.fault);
@@ -104,6 +122,63 @@ TEST_F(WebAccess, FetchesIntoMemoryAndRefusesBadAnswers)
     }
     EXPECT_EQ(web.request("127.0.0.1", quint16(deadPort), "/x", 0, "", nullptr), 0);
     EXPECT_EQ(web.request("", 80, "/x", 0, "", nullptr), 0);
+    // A port that is not one fails instead of wrapping round to another.
+    const long long before = simulator.requestCount();
+    EXPECT_EQ(web.request("127.0.0.1", simulator.port() + 65536, apiObject(simulator, kItemQuery), 0, "", nullptr), 0);
+    EXPECT_EQ(web.request("127.0.0.1", -1, apiObject(simulator, kItemQuery), 0, "", nullptr), 0);
+    EXPECT_EQ(simulator.requestCount(), before);
+}
+
+TEST_F(WebAccess, RedirectsAreFollowedAFewTimesToHttpOnly)
+{
+    const QString image = jpegUrl(simulator, 128);
+    const QString self = QString::fromStdString(simulator.apiUrl());
+    struct Case { const char* name; sim::Fault fault; bool ok; };
+    const Case cases[] = {
+        {"to the picture", sim::Fault::redirect(image), true},
+        {"twice", sim::Fault::redirect(self).times(2), true},
+        {"for ever", sim::Fault::redirect(self).always(), false},
+        {"to a file", sim::Fault::redirect("file:///etc/passwd"), false},
+        {"to ftp", sim::Fault::redirect("ftp://127.0.0.1/x.jpg"), false},
+        {"no location", sim::Fault::redirect(""), false},
+    };
+    for (const Case& c : cases) {
+        simulator.clearFaults();
+        // Only the first request of the probe is redirected to the picture.
+        simulator.addFault(c.fault.on(sim::Fault::Scope::Api));
+        if (QByteArray(c.name) == "twice")
+            simulator.addFault(sim::Fault::redirect(image));
+        tovtest::TempRoot root;
+        const QString target = CTqmCommon::toModulePath(root.file("pic.jpg"));
+        CTovAffWebAccess web;
+        EXPECT_EQ(web.requestUrl(self + "?x=1", 1, target), c.ok ? 1 : 0) << c.name;
+        EXPECT_EQ(QImage(root.file("pic.jpg")).isNull(), !c.ok) << c.name;
+        EXPECT_EQ(QFileInfo::exists(root.file("pic.jpg")), c.ok) << c.name;
+    }
+    simulator.clearFaults();
+}
+
+TEST_F(WebAccess, PicturesOverTheFileLimitAreRefused)
+{
+    const QString url = jpegUrl(simulator, 128);
+    CTovAffWebAccess web;
+    simulator.addFault(sim::Fault::oversized(CTovAffWebAccess::kAnswerLimit * 2).on(sim::Fault::Scope::Images));
+    EXPECT_EQ(web.requestUrl(url, 1, CTqmCommon::toModulePath(root.file("big.jpg"))), 1); // over the answer limit only
+    simulator.addFault(sim::Fault::oversized(CTovAffWebAccess::kFileLimit + 1).on(sim::Fault::Scope::Images));
+    EXPECT_EQ(web.requestUrl(url, 1, CTqmCommon::toModulePath(root.file("huge.jpg"))), 0);
+    EXPECT_FALSE(QFileInfo::exists(root.file("huge.jpg")));
+}
+
+TEST_F(WebAccess, WithoutACancelFlagASilentServerEndsTheRequest)
+{
+    SilentPort silent;
+    CTovAffWebAccess web;
+    web.setStallLimit(1);
+    EXPECT_EQ(web.request("127.0.0.1", silent.port(), "/x", 0, "", nullptr), 0);
+    EXPECT_EQ(web.getStatusCode(), 0);
+    // Once the headers are in, a body that stops coming ends the request too.
+    simulator.addFault(sim::Fault::stall(10));
+    EXPECT_EQ(web.request("127.0.0.1", simulator.port(), apiObject(simulator, kItemQuery), 0, "", nullptr), 0);
 }
 
 TEST_F(WebAccess, DownloadsToFilesAndNeverLeavesAPartialOne)

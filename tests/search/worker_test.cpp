@@ -4,6 +4,8 @@
 #include "ScopedSeam.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -81,16 +83,12 @@ TEST(Worker, CancelInTheDialogStopsTheWorkerAndTheDialogClosesOnce)
     w->abandon();
 }
 
-TEST(Worker, AbandonedRunningWorkerDeletesItselfWhenItEnds)
+TEST(Worker, AbandonCancelsARunningWorkerAndDeletesItOnceItHasEnded)
 {
     const int before = g_destroyed.load();
     auto* w = new Worker(true, true);
     ASSERT_TRUE(w->CreateThread());
-    w->abandon(); // cancels; the thread deletes the object
-    waitForDestroyed(before + 1);
-    // Its dialog goes on the window thread.
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w->abandon(); // returns only once the worker has ended and is gone
     EXPECT_EQ(g_destroyed.load(), before + 1);
 
     // A worker that never started can be abandoned and is not waited for.
@@ -98,6 +96,62 @@ TEST(Worker, AbandonedRunningWorkerDeletesItselfWhenItEnds)
     idle->waitUntilDone(false, nullptr, "", "");
     idle->abandon();
     EXPECT_EQ(g_destroyed.load(), before + 2);
+}
+
+// Records into its owner after working until cancelled, as the search worker does.
+struct Owner {
+    std::atomic<int> result{0};
+};
+class OwnedWorker : public CTovBaseThread {
+public:
+    explicit OwnedWorker(Owner* owner) : CTovBaseThread(true), m_pOwner(owner) {}
+    int Run() override
+    {
+        m_bFinished.store(0);
+        while (!cancelRequested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // still busy after the cancel
+        m_pOwner->result.store(1);
+        endRun();
+        return 0;
+    }
+    Owner* m_pOwner;
+};
+
+TEST(Worker, ADialogThatEndsBeforeItsWorkerStillReturnsOnlyWhenTheWorkerHasEnded)
+{
+    plat::ScopedSeam seam;
+    seam.onDialog(CTovAffiliateLoading::IDD, [](plat::DialogDriver& d) { d.dialog().EndDialog(0); });
+    auto owner = std::make_unique<Owner>();
+    auto* w = new OwnedWorker(owner.get());
+    ASSERT_TRUE(w->CreateThread());
+    w->waitUntilDone(true, nullptr, "t", "t");
+    EXPECT_TRUE(w->m_bFinished.load());
+    EXPECT_TRUE(w->m_bCancel.load());
+    EXPECT_EQ(owner->result.load(), 1);
+    w->abandon();
+    owner.reset(); // nothing writes into it any more (AddressSanitizer would say)
+}
+
+TEST(Worker, TheWindowADialogStandsOverCanCloseFirst)
+{
+    plat::ScopedSeam seam;
+    auto* window = new QWidget;
+    window->show();
+    QPointer<QWidget> standsOver;
+    seam.onDialog(CTovAffiliateLoading::IDD, [&](plat::DialogDriver& d) {
+        standsOver = static_cast<CTovAffiliateLoading&>(d.dialog()).m_pOver;
+        delete window; // the window goes while its dialog is up
+        d.press(2);
+    });
+    Owner owner;
+    auto* w = new OwnedWorker(&owner);
+    ASSERT_TRUE(w->CreateThread());
+    w->waitUntilDone(true, window, "t", "t");
+    EXPECT_TRUE(w->m_bFinished.load());
+    EXPECT_EQ(standsOver, nullptr);
+    EXPECT_NE(w->m_pLoading, nullptr); // still the worker's, deleted with it once
+    w->abandon();
 }
 
 TEST(Worker, ManyWorkersStartAndFinishCleanly)

@@ -218,9 +218,14 @@ TEST_F(FaultTest, ControlEndpoint)
     const Clock::time_point start = Clock::now();
     get(simulator, imagePath(productWithImage(simulator.catalogue(), sim::ImageFormat::Gif), 64));
     EXPECT_GE(millisecondsSince(start), 200);
+    EXPECT_EQ(get(simulator, "/_sim/fault?kind=redirect&code=301&to=http%3A%2F%2Fx.test%2Fp").status, 200);
+    const HttpResult moved = get(simulator, search());
+    EXPECT_EQ(moved.status, 301);
+    EXPECT_EQ(moved.location, "http://x.test/p");
 
     for (const char* bad : {"/_sim/fault?kind=explode", "/_sim/fault?kind=delay&ms=soon", "/_sim/fault?kind=status&code=200",
-                            "/_sim/fault?kind=stall&scope=everything"}) {
+                            "/_sim/fault?kind=stall&scope=everything", "/_sim/fault?kind=redirect",
+                            "/_sim/fault?kind=redirect&code=200&to=%2F"}) {
         SCOPED_TRACE(bad);
         const HttpResult r = get(simulator, bad);
         EXPECT_EQ(r.status, 400);
