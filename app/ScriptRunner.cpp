@@ -248,6 +248,11 @@ bool ScriptRunner::execute(const ScriptCommand& c)
         return (a.isEmpty() ? w.save() : w.saveAs(path(a[0]))) || fail(QStringLiteral("the page was not saved"));
     if (name == QLatin1String("screenshot")) {
         QWidget* target = openDialog() ? static_cast<QWidget*>(openDialog()) : &w;
+        if (a.size() > 1) {
+            if (a[1] != QLatin1String("pane") || !w.pane())
+                return fail(QStringLiteral("there is no %1 to take a picture of").arg(a[1]));
+            target = w.pane();
+        }
         const QString file = path(a[0]);
         QDir().mkpath(QFileInfo(file).absolutePath());
         return target->grab().save(file, "PNG") || fail(QStringLiteral("cannot write %1").arg(file));
