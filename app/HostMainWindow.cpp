@@ -280,6 +280,9 @@ bool HostMainWindow::readPage(const QString& path)
         return false;
     }
     setPage(std::move(loaded.document), QFileInfo(path).absoluteFilePath());
+    const QString warning = PageFile::warning(loaded.result, path);
+    if (!warning.isEmpty())
+        tov::afxMessageBox(warning, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return true;
 }
 

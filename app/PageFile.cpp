@@ -23,9 +23,29 @@ PageFile::Loaded PageFile::load(const QString& path)
     return loaded;
 }
 
+namespace {
+
+QString displayName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
+}
+
+} // namespace
+
+QString PageFile::warning(const HtmlPageFile::Result& result, const QString& path)
+{
+    if (!result.ok() || result.undecodable <= 0)
+        return {};
+    return QStringLiteral("ファイル「%1」には %2 として読めないバイトが %3 個あったため、「\uFFFD」に置き換えて開きました。\n"
+                          "上書き保存すると元のバイトは失われます。別の名前で保存することをお勧めします。")
+        .arg(displayName(path), QString::fromLatin1(result.encoding))
+        .arg(result.undecodable);
+}
+
 QString PageFile::message(const HtmlPageFile::Result& result, const QString& path)
 {
-    const QString name = QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName();
+    const QString name = displayName(path);
     QString text;
     bool withReason = false;
     switch (result.status) {

@@ -42,6 +42,25 @@ TEST(PageFile, BadFilesAreRefusedWithTheProgramsMessage)
     EXPECT_NE(empty.document, nullptr);
 }
 
+TEST(PageFile, BytesThatAreNotTextInThePagesEncodingAreToldBeforeTheyCanBeLost)
+{
+    tovtest::TempRoot root;
+    const QString clean = root.file("clean.html");
+    ASSERT_TRUE(tovtest::writeAll(clean, "<meta charset=\"UTF-8\"><p>caf\xc3\xa9</p>"));
+    const PageFile::Loaded read = PageFile::load(clean);
+    ASSERT_TRUE(read.result.ok());
+    EXPECT_TRUE(PageFile::warning(read.result, clean).isEmpty());
+
+    const QString damaged = root.file("damaged.html");
+    ASSERT_TRUE(tovtest::writeAll(damaged, "<meta charset=\"UTF-8\"><p>caf\xff\xfe</p>"));
+    const PageFile::Loaded loaded = PageFile::load(damaged);
+    ASSERT_TRUE(loaded.result.ok());
+    EXPECT_EQ(loaded.result.undecodable, 2);
+    const QString warning = PageFile::warning(loaded.result, damaged);
+    EXPECT_TRUE(warning.contains(QStringLiteral("ファイル「damaged.html」には UTF-8 として読めないバイトが 2 個")))
+        << warning.toStdString();
+}
+
 TEST(PageFile, ANewPageIsWrittenInUtf8)
 {
     tovtest::TempRoot root;
