@@ -289,6 +289,11 @@ int DomParsers::parseXmlUtf8(Document* document, Node* parent, QByteArrayView te
     if (utf8.isEmpty())
         return 0;
 
+    // The parser's global state must be set up once before threads share it: answers
+    // are read on worker threads, and the first two reads may run at once.
+    static const bool initialized = (xmlInitParser(), true);
+    (void)initialized;
+
     Reader reader(document, parent);
     reader.skipWrapper = !topLevel;
     if (topLevel)
