@@ -35,7 +35,7 @@ const QHash<QString, Syntax>& syntaxes()
         {QStringLiteral("insert"), {0, 0, {}}},
         {QStringLiteral("insert-html"), {1, 1, {}}},
         {QStringLiteral("save"), {0, 1, {}}},
-        {QStringLiteral("screenshot"), {1, 1, {}}},
+        {QStringLiteral("screenshot"), {1, 2, {}}},
         {QStringLiteral("expect-dialog"), {1, 1, {Number}}},
         {QStringLiteral("expect-text"), {2, 2, {Number, Text}}},
         {QStringLiteral("expect-enabled"), {2, 2, {Number, Flag}}},

@@ -28,7 +28,8 @@
 //   insert                 press the pane's Insert button
 //   insert-html MARKUP     insert markup at the caret, as a dropped object does
 //   save [PATH]            File > Save, or File > Save As PATH
-//   screenshot PATH        save a PNG picture of the open dialog, else the main window
+//   screenshot PATH [pane] save a PNG picture of the open dialog, else the main window
+//                          (of the affiliate pane alone with `pane`)
 //   expect-dialog ID       the modal dialog now open has template ID
 //   expect-text ID TEXT    the control with the ID shows TEXT
 //   expect-enabled ID 0|1  the control with the ID is disabled (0) or enabled (1)

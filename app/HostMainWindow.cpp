@@ -7,7 +7,10 @@
 #include "CTovAppEngineer.h"
 #include "CTovSizableControlBar.h"
 #include "CHisHTMLDocUtil.h"
+#include "CParamEngineer.h"
+#include "CTovAffiliateInsertionIF.h"
 #include "CommandIds.h"
+#include "Desktop.h"
 #include "DomUtil.h"
 #include "HostModule.h"
 #include "PageViews.h"
@@ -16,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -66,6 +68,7 @@ HostMainWindow::HostMainWindow(HostModule* module, QWidget* parent)
     splitter->setStretchFactor(1, 2);
     setCentralWidget(splitter);
     connect(m_source, &SourceView::caretMoved, this, &HostMainWindow::caretMoved);
+    m_source->setAcceptedFormat(CParamEngineer::getInstance()->getClipboardFormat());
     connect(m_source, &SourceView::objectDropped, this, &HostMainWindow::dropped);
     m_focusConnection =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
@@ -184,7 +187,7 @@ void HostMainWindow::pageChanged()
 
 void HostMainWindow::refreshViews()
 {
-    m_sourceText = PageFile::source(*m_page);
+    m_sourceText = m_page->getChildSource();
     m_map = std::make_unique<SourceMap>(*m_page, m_sourceText);
     m_source->showSource(m_sourceText, qMax(0, m_map->offsetOf(m_page->caret())));
     const QString folder = m_path.isEmpty() ? QDir::currentPath() : QFileInfo(m_path).absolutePath();
@@ -213,10 +216,17 @@ void HostMainWindow::caretMoved(int anchor, int position)
     m_page->setCaret(m_map->positionAt(position));
 }
 
-void HostMainWindow::dropped(const QMimeData*)
+void HostMainWindow::dropped(const QMimeData* data)
 {
-    // TODO(drop): hand the dropped insertion object to its insert once the host's
-    // clipboard format and object handle exist.
+    // The drag names a live insertion of this process, or nothing is inserted.
+    CTovAffiliateInsertionIF* insertion = CParamEngineer::getInstance()->objectFromDragData<CTovAffiliateInsertionIF>(data);
+    if (!insertion)
+        return;
+    // Held while it inserts: its dialog runs an event loop in which the list that
+    // started the drag may let go of it.
+    insertion->addReference();
+    insertion->insert();
+    releaseInsertion(insertion);
 }
 
 void HostMainWindow::focusChanged(QWidget* now)
@@ -265,11 +275,14 @@ bool HostMainWindow::openPage(const QString& path)
 bool HostMainWindow::readPage(const QString& path)
 {
     PageFile::Loaded loaded = PageFile::load(path);
-    if (loaded.status != PageFile::Status::Ok) {
-        showFileError(loaded.status, path, loaded.detail);
+    if (!loaded.result.ok()) {
+        showFileError(loaded.result, path);
         return false;
     }
     setPage(std::move(loaded.document), QFileInfo(path).absoluteFilePath());
+    const QString warning = PageFile::warning(loaded.result, path);
+    if (!warning.isEmpty())
+        tov::afxMessageBox(warning, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return true;
 }
 
@@ -284,10 +297,9 @@ bool HostMainWindow::save()
 
 bool HostMainWindow::saveAs(const QString& path)
 {
-    QString detail;
-    const PageFile::Status status = PageFile::save(*m_page, path, &detail);
-    if (status != PageFile::Status::Ok) {
-        showFileError(status, path, detail);
+    const HtmlPageFile::Result saved = HtmlPageFile::save(m_page.get(), path);
+    if (!saved.ok()) {
+        showFileError(saved, path);
         return false;
     }
     m_path = QFileInfo(path).absoluteFilePath();
@@ -311,20 +323,13 @@ bool HostMainWindow::previewInBrowser()
         if (!m_previewFolder)
             m_previewFolder = std::make_unique<QTemporaryDir>();
         file = m_previewFolder->filePath(m_path.isEmpty() ? QStringLiteral("preview.html") : QFileInfo(m_path).fileName());
-        QString detail;
-        const PageFile::Status status = PageFile::save(*m_page, file, &detail);
-        if (status != PageFile::Status::Ok) {
-            showFileError(status, file, detail);
+        const HtmlPageFile::Result saved = HtmlPageFile::save(m_page.get(), file);
+        if (!saved.ok()) {
+            showFileError(saved, file);
             return false;
         }
     }
-    return openUrl(QUrl::fromLocalFile(file));
-}
-
-bool HostMainWindow::openUrl(const QUrl& url)
-{
-    // TODO(url seam): the platform's one URL-opening function once it exists.
-    return m_urlOpener ? m_urlOpener(url) : QDesktopServices::openUrl(url);
+    return plat::openUrl(QUrl::fromLocalFile(file));
 }
 
 void HostMainWindow::affiliateSettings()
@@ -351,9 +356,9 @@ Node* HostMainWindow::insertAtCaret(const QString& markup)
     return first;
 }
 
-void HostMainWindow::showFileError(PageFile::Status status, const QString& path, const QString& detail)
+void HostMainWindow::showFileError(const HtmlPageFile::Result& result, const QString& path)
 {
-    tov::afxMessageBox(PageFile::message(status, path, detail), plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    tov::afxMessageBox(PageFile::message(result, path), plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
 bool HostMainWindow::event(QEvent* event)

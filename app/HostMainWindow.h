@@ -10,8 +10,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <functional>
 #include <memory>
 
 class CHisView;
@@ -67,8 +65,6 @@ public:
     PreviewView* previewView() const { return m_preview; }
     // The docked pane, or null without the module.
     QWidget* pane() const;
-    // Replaces how URLs are opened (the automation records them instead).
-    void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_urlOpener = std::move(opener); }
     // The page's markup as shown in the source view.
     QString pageSource() const { return m_sourceText; }
 
@@ -95,9 +91,7 @@ private:
     void dropped(const QMimeData* data);
     void focusChanged(QWidget* now);
     QString askSavePath();
-    // The platform's URL opening (the test seam records instead of opening).
-    bool openUrl(const QUrl& url);
-    void showFileError(PageFile::Status status, const QString& path, const QString& detail);
+    void showFileError(const HtmlPageFile::Result& result, const QString& path);
 
     HostModule* m_module; // not owned
     std::unique_ptr<Application> m_application; // the host's application object while the window lives
@@ -114,6 +108,5 @@ private:
     CTovSizableControlBar* m_pane = nullptr; // owned: released through the module before it unloads
     QWidget* m_activeView = nullptr; // m_source or m_preview
     QMetaObject::Connection m_focusConnection;
-    std::unique_ptr<QTemporaryDir> m_previewFolder;
-    std::function<bool(const QUrl&)> m_urlOpener; // copies of unsaved pages for the browser
+    std::unique_ptr<QTemporaryDir> m_previewFolder; // copies of unsaved pages for the browser
 };

@@ -2,26 +2,7 @@
 
 #include "DOM.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
-
-namespace {
-
-// Markup is a '<' followed by what can start a tag, a comment or a doctype.
-bool hasMarkup(const QString& text)
-{
-    for (qsizetype i = text.indexOf(QLatin1Char('<')); i >= 0 && i + 1 < text.size();
-         i = text.indexOf(QLatin1Char('<'), i + 1)) {
-        const QChar next = text[i + 1];
-        if (next.isLetter() || next == QLatin1Char('!') || next == QLatin1Char('/') || next == QLatin1Char('?'))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 std::unique_ptr<Document> PageFile::newPage()
 {
@@ -34,80 +15,64 @@ std::unique_ptr<Document> PageFile::newPage()
 
 PageFile::Loaded PageFile::load(const QString& path)
 {
-    Loaded result;
-    QFile file(path);
-    if (!QFileInfo::exists(path)) {
-        result.status = Status::Missing;
-        return result;
-    }
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        result.status = Status::Unreadable;
-        result.detail = file.errorString();
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.status = Status::Unreadable;
-        result.detail = file.errorString();
-        return result;
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
-    if (bytes.contains('\0') || (!text.trimmed().isEmpty() && !hasMarkup(text))) {
-        result.status = Status::NotHtml;
-        return result;
-    }
-    result.document.reset(DOM::getDOM()->createHTMLDocument());
-    result.document->createNodes(text, int(text.size()), nullptr, false);
-    return result;
+    Loaded loaded;
+    loaded.document.reset(DOM::getDOM()->createHTMLDocument());
+    loaded.result = HtmlPageFile::load(loaded.document.get(), path);
+    if (!loaded.result.ok())
+        loaded.document.reset();
+    return loaded;
 }
 
-QString PageFile::source(const Document& page)
+namespace {
+
+QString displayName(const QString& path)
 {
-    return page.getChildSource();
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
 }
 
-PageFile::Status PageFile::save(const Document& page, const QString& path, QString* detail)
-{
-    const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || !info.isWritable()))
-        return Status::ReadOnly;
-    QSaveFile file(path);
-    const QByteArray bytes = source(page).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (detail)
-            *detail = file.errorString();
-        return Status::WriteFailed;
-    }
-    return Status::Ok;
-}
+} // namespace
 
-QString PageFile::message(Status status, const QString& path, const QString& detail)
+QString PageFile::warning(const HtmlPageFile::Result& result, const QString& path)
 {
-    const QString name = QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName();
-    QString text;
-    switch (status) {
-    case Status::Ok:
+    if (!result.ok() || result.undecodable <= 0)
         return {};
-    case Status::Missing:
+    return QStringLiteral("ファイル「%1」には %2 として読めないバイトが %3 個あったため、「\uFFFD」に置き換えて開きました。\n"
+                          "上書き保存すると元のバイトは失われます。別の名前で保存することをお勧めします。")
+        .arg(displayName(path), QString::fromLatin1(result.encoding))
+        .arg(result.undecodable);
+}
+
+QString PageFile::message(const HtmlPageFile::Result& result, const QString& path)
+{
+    const QString name = displayName(path);
+    QString text;
+    bool withReason = false;
+    switch (result.status) {
+    case HtmlPageFile::Ok:
+        return {};
+    case HtmlPageFile::NotFound:
         text = QStringLiteral("ファイル「%1」が見つかりません。").arg(name);
         break;
-    case Status::Unreadable:
+    case HtmlPageFile::Unreadable:
         text = QStringLiteral("ファイル「%1」を読み込めませんでした。").arg(name);
+        withReason = true;
         break;
-    case Status::NotHtml:
+    case HtmlPageFile::NotText:
         text = QStringLiteral("ファイル「%1」は HTML ページではありません。").arg(name);
         break;
-    case Status::ReadOnly:
+    case HtmlPageFile::ReadOnly:
         text = QStringLiteral("ファイル「%1」は書き込みが禁止されているため保存できません。\n"
                               "名前を付けて保存してください。")
                    .arg(name);
         break;
-    case Status::WriteFailed:
+    case HtmlPageFile::Unwritable:
         text = QStringLiteral("ファイル「%1」を保存できませんでした。ページは保存されていません。").arg(name);
+        withReason = true;
         break;
     }
-    if (!detail.isEmpty())
-        text += QStringLiteral("\n(%1)").arg(detail);
+    // The system's reason helps only where the message itself cannot say what happened.
+    if (withReason && !result.detail.isEmpty())
+        text += QStringLiteral("\n(%1)").arg(result.detail);
     return text;
 }

@@ -1,33 +1,28 @@
 #pragma once
-// Reading and writing the page a host window edits. Every failure comes back as a
-// reason the window can show; a failed save leaves the file on disk as it was and the
-// document untouched, so nothing the user did is lost.
+// The host program's side of page files: a new page, reading one through HtmlPageFile
+// (which keeps the page's encoding), and the message a user reads for each way a page
+// file can fail. A failed read or save changes nothing the user has.
 #include "Document.h"
+#include "HtmlPageFile.h"
 
 #include <QString>
 #include <memory>
 
 class PageFile {
 public:
-    enum class Status { Ok, Missing, Unreadable, NotHtml, ReadOnly, WriteFailed };
-
     struct Loaded {
-        std::unique_ptr<Document> document; // null unless status is Ok
-        Status status = Status::Ok;
-        QString detail;                     // the system's reason, when there is one
+        std::unique_ptr<Document> document; // null unless result.ok()
+        HtmlPageFile::Result result;
     };
 
-    // A new page with an empty head and body.
+    // A new page with an empty head and body, written in UTF-8.
     static std::unique_ptr<Document> newPage();
-    // Reads a page file. A file holding no markup at all, or binary bytes, is not a page.
+    // Reads a page file into a new page document.
     static Loaded load(const QString& path);
-    // Writes the page's markup to path through a temporary file renamed over it, so a
-    // full disk or a crash never leaves half a page. A file the user may not write is
-    // refused rather than replaced.
-    static Status save(const Document& page, const QString& path, QString* detail = nullptr);
-    // The page's markup as it is written to its file.
-    static QString source(const Document& page);
 
-    // The message a user sees for a failure with a file.
-    static QString message(Status status, const QString& path, const QString& detail);
+    // The message a user sees for a failure with the file at path; empty for success.
+    static QString message(const HtmlPageFile::Result& result, const QString& path);
+    // The warning a user sees when a page was read but some of its bytes were not text in
+    // its encoding: saving it over the file would lose them. Empty when every byte read.
+    static QString warning(const HtmlPageFile::Result& result, const QString& path);
 };

@@ -5,6 +5,7 @@
 #include "HostMainWindow.h"
 #include "MessageBox.h"
 #include "PageViews.h"
+#include "PropertySheet.h"
 #include "WindowControls.h"
 #include "WindowDriver.h"
 #include "WindowMessages.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
-#include <QTabBar>
 
 namespace {
 
@@ -34,14 +34,14 @@ QByteArray fileBytes(const QString& path, bool* ok)
 ScriptRunner::ScriptRunner(ParsedScript script, const QString& baseDir)
     : m_script(std::move(script))
     , m_baseDir(baseDir)
-    , m_previous(TestSeam::install(this))
 {
-    TestSeam::clearMessageBoxes();
+    letRun(ProgressDialogTemplate);
+    m_previousReporter = plat::ScopedSeam::setFailureReporter([this](const QString& message) { fail(message); });
 }
 
 ScriptRunner::~ScriptRunner()
 {
-    TestSeam::install(m_previous);
+    plat::ScopedSeam::setFailureReporter(std::move(m_previousReporter));
 }
 
 void ScriptRunner::settle()
@@ -56,10 +56,6 @@ void ScriptRunner::settle()
 bool ScriptRunner::run(HostMainWindow& window)
 {
     m_window = &window;
-    window.setUrlOpener([this](const QUrl& url) {
-        m_lastUrl = url.toString();
-        return true;
-    });
     settle();
     runCommands(nullptr);
     if (m_error.isEmpty()) {
@@ -88,8 +84,12 @@ void ScriptRunner::runCommands(plat::Dialog* dialog)
 
 void ScriptRunner::dialogOpened(plat::Dialog& dialog)
 {
-    if (dialog.templateId() == ProgressDialogTemplate)
+    // Nothing of the script is left to act on it (or it runs by itself): the seam's own
+    // rule reports it and closes it.
+    if (dialog.templateId() == ProgressDialogTemplate || m_next >= m_script.commands.size() || !m_error.isEmpty()) {
+        plat::ScopedSeam::dialogOpened(dialog);
         return;
+    }
     QPointer<plat::Dialog> alive(&dialog);
     m_dialogs.append(alive);
     runCommands(&dialog);
@@ -103,20 +103,12 @@ void ScriptRunner::dialogOpened(plat::Dialog& dialog)
     }
 }
 
-int ScriptRunner::messageBox(const QString& text, const QString&, unsigned type)
+int ScriptRunner::messageBox(const QString& text, const QString& caption, unsigned type)
 {
+    // A box that only informs needs no answer; expect-message reads it from the log.
     if ((type & plat::MB_TYPEMASK) == plat::MB_OK)
         return plat::IDOK;
-    if (!m_answers.isEmpty())
-        return m_answers.takeFirst();
-    fail(QStringLiteral("a message box asked with no answer queued: %1").arg(text));
-    // The answer that changes nothing: Cancel, else No, else the first button.
-    const QList<int> buttons = plat::messageBoxButtons(type);
-    if (buttons.contains(plat::IDCANCEL))
-        return plat::IDCANCEL;
-    if (buttons.contains(plat::IDNO))
-        return plat::IDNO;
-    return buttons.value(0, plat::IDOK);
+    return plat::ScopedSeam::messageBox(text, caption, type);
 }
 
 bool ScriptRunner::fail(const QString& reason)
@@ -231,15 +223,14 @@ bool ScriptRunner::execute(const ScriptCommand& c)
             || fail(QStringLiteral("row %1 of control %2 cannot be chosen").arg(row).arg(id));
     }
     if (name == QLatin1String("tab")) {
-        QTabBar* tabs = w.pane() ? w.pane()->findChild<QTabBar*>() : nullptr;
+        const int id = plat::PropertySheet::kTabControlId;
         const int index = a[0].toInt();
-        if (!tabs || index >= tabs->count())
-            return fail(QStringLiteral("the pane has no tab %1").arg(index));
-        tabs->setCurrentIndex(index);
-        return true;
+        plat::WindowControls* controls = windowWith(id);
+        return (controls && plat::WindowDriver(*controls).select(id, index))
+            || fail(QStringLiteral("the pane has no tab %1").arg(index));
     }
     if (name == QLatin1String("answer")) {
-        m_answers.append(AutomationScript::answerNamed(a[0]));
+        answerMessageBox(AutomationScript::answerNamed(a[0]));
         return true;
     }
     if (name == QLatin1String("command")) {
@@ -257,6 +248,11 @@ bool ScriptRunner::execute(const ScriptCommand& c)
         return (a.isEmpty() ? w.save() : w.saveAs(path(a[0]))) || fail(QStringLiteral("the page was not saved"));
     if (name == QLatin1String("screenshot")) {
         QWidget* target = openDialog() ? static_cast<QWidget*>(openDialog()) : &w;
+        if (a.size() > 1) {
+            if (a[1] != QLatin1String("pane") || !w.pane())
+                return fail(QStringLiteral("there is no %1 to take a picture of").arg(a[1]));
+            target = w.pane();
+        }
         const QString file = path(a[0]);
         QDir().mkpath(QFileInfo(file).absolutePath());
         return target->grab().save(file, "PNG") || fail(QStringLiteral("cannot write %1").arg(file));
@@ -309,8 +305,10 @@ bool ScriptRunner::execute(const ScriptCommand& c)
         }
         return true;
     }
-    if (name == QLatin1String("expect-url"))
-        return m_lastUrl.contains(a[0]) || fail(QStringLiteral("the last URL opened is \"%1\"").arg(m_lastUrl));
+    if (name == QLatin1String("expect-url")) {
+        const QString last = openedUrls().isEmpty() ? QString() : openedUrls().constLast().toString();
+        return last.contains(a[0]) || fail(QStringLiteral("the last URL opened is \"%1\"").arg(last));
+    }
     if (name == QLatin1String("expect-pane"))
         return (w.pane() != nullptr) == (a[0] == QLatin1String("1"))
             || fail(w.pane() ? QStringLiteral("the pane is docked") : QStringLiteral("there is no pane"));

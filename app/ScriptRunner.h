@@ -2,8 +2,10 @@
 // Runs an automation script (see AutomationScript.h) against the host's main window,
 // standing in the test seam for as long as it lives: message boxes are answered from the
 // script, and the lines that follow a command opening a modal dialog act on that dialog.
+// A dialog that opens once the script has no lines left, or a question with no answer
+// queued, is unexpected: it fails the script at once, naming its title and text.
 #include "AutomationScript.h"
-#include "TestSeam.h"
+#include "ScopedSeam.h"
 
 #include <QList>
 #include <QPointer>
@@ -17,9 +19,10 @@ class Dialog;
 class WindowControls;
 }
 
-class ScriptRunner : public plat::TestSeam {
+class ScriptRunner : public plat::ScopedSeam {
 public:
-    // Installs itself as the seam; baseDir resolves the script's relative paths.
+    // Installs itself as the seam and as the reporter of unexpected windows; baseDir
+    // resolves the script's relative paths.
     ScriptRunner(ParsedScript script, const QString& baseDir);
     ~ScriptRunner() override;
     ScriptRunner(const ScriptRunner&) = delete;
@@ -48,15 +51,13 @@ private:
     plat::Dialog* openDialog() const;
     bool placeCaret(const ScriptCommand& command, bool after, bool select);
 
+    FailureReporter m_previousReporter; // put back when the script's seam goes
     ParsedScript m_script;
     QString m_baseDir;
-    TestSeam* m_previous;
     HostMainWindow* m_window = nullptr;
     qsizetype m_next = 0;                 // the command to run next
     const ScriptCommand* m_current = nullptr;
     QList<QPointer<plat::Dialog>> m_dialogs; // modal dialogs open, innermost last
-    QList<int> m_answers;
     qsizetype m_messagesSeen = 0;         // message boxes already named by expect-message
-    QString m_lastUrl;
     QString m_error;
 };

@@ -9,13 +9,17 @@
 //   tovhost --no-module        run without the module (no pane), saying nothing of it
 #include "AfxMessageBox.h"
 #include "AutomationScript.h"
+#include "CRegistryBase.h"
 #include "DemoSession.h"
 #include "HostModule.h"
 #include "HostMainWindow.h"
+#include "HostResources.h"
+#include "ResourceChain.h"
 #include "ScriptRunner.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -64,6 +68,17 @@ int main(int argc, char** argv)
         QString error;
         if (!demo.start(&error))
             startupMessages.append(QStringLiteral("デモを準備できませんでした。\n%1").arg(error));
+    }
+
+    // Before the module reads its settings: a damaged options store is kept aside.
+    bool damagedOptions = false;
+    const QString keptOptions = CRegistryBase::setAsideDamagedStore(&damagedOptions);
+    if (damagedOptions) {
+        const QString store = QDir::toNativeSeparators(CRegistryBase::storePath());
+        startupMessages.append(keptOptions.isEmpty()
+                                   ? plat::loadString(tov::kStrOptionsStoreNotMovable).arg(store)
+                                   : plat::loadString(tov::kStrOptionsStoreDamaged)
+                                         .arg(store, QDir::toNativeSeparators(keptOptions)));
     }
 
     HostModule module(options.isSet(moduleOption) ? options.value(moduleOption) : HostModule::defaultPath());

@@ -84,7 +84,9 @@ void DataExchange::text(int id, QString& value)
         behavior->setText(w, value);
 }
 
-void DataExchange::number(int id, int& value)
+// Both widths of number read the same way; only the range and the refusal differ.
+template <class Number>
+void DataExchange::exchangeNumber(int id, Number& value, int notANumberMessage)
 {
     QWidget* w = bind(id);
     const ControlBehavior* behavior = ControlBehavior::ofWidget(w);
@@ -95,27 +97,21 @@ void DataExchange::number(int id, int& value)
         return;
     }
     long long v = 0;
-    if (parseNumber(behavior->text(w), true, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v))
-        value = static_cast<int>(v);
+    if (parseNumber(behavior->text(w), std::numeric_limits<Number>::is_signed, std::numeric_limits<Number>::min(),
+                    std::numeric_limits<Number>::max(), v))
+        value = static_cast<Number>(v);
     else
-        refuse(loadString(IDS_PARSE_INT));
+        refuse(loadString(notANumberMessage));
+}
+
+void DataExchange::number(int id, int& value)
+{
+    exchangeNumber(id, value, IDS_PARSE_INT);
 }
 
 void DataExchange::number(int id, unsigned& value)
 {
-    QWidget* w = bind(id);
-    const ControlBehavior* behavior = ControlBehavior::ofWidget(w);
-    if (!behavior)
-        return;
-    if (!m_saving) {
-        behavior->setText(w, QString::number(value));
-        return;
-    }
-    long long v = 0;
-    if (parseNumber(behavior->text(w), false, 0, std::numeric_limits<unsigned>::max(), v))
-        value = static_cast<unsigned>(v);
-    else
-        refuse(loadString(IDS_PARSE_UINT));
+    exchangeNumber(id, value, IDS_PARSE_UINT);
 }
 
 void DataExchange::check(int id, int& value)

@@ -42,6 +42,8 @@ public:
     void fail();
 
 private:
+    template <class Number>
+    void exchangeNumber(int id, Number& value, int notANumberMessage);
     QWidget* bind(int id);
     void refuse(const QString& message);
 

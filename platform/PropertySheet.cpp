@@ -10,8 +10,6 @@ namespace plat {
 
 namespace {
 
-// The sheet's own tab control keeps the framework's ID, as the module's code addresses it.
-constexpr int kTabControlId = 12320;
 // Space between the tab control's edges and a page.
 constexpr int kPageMargin = 7;
 

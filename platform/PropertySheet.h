@@ -49,6 +49,8 @@ public:
     bool SetActivePage(int index);
     bool SetActivePage(PropertyPage* page);
 
+    // The tab control's ID: the framework's, as the module's code addresses it.
+    static constexpr int kTabControlId = 12320;
     // The tab control, for layout and painting; null before the window exists.
     QTabBar* GetTabControl() const { return m_tabControl; }
     // Where a page's window is placed when it is made, in sheet coordinates.

@@ -48,7 +48,10 @@ ScopedSeam::~ScopedSeam()
     TestSeam::install(m_previous);
 }
 
-void ScopedSeam::setFailureReporter(FailureReporter report) { reporter() = std::move(report); }
+ScopedSeam::FailureReporter ScopedSeam::setFailureReporter(FailureReporter report)
+{
+    return std::exchange(reporter(), std::move(report));
+}
 
 void ScopedSeam::reportFailure(const QString& message)
 {

@@ -70,8 +70,9 @@ public:
     const QList<QStringList>& startedDrags() const { return m_drags; }
 
     // Where unexpected dialogs and boxes are reported. The test runner installs one that
-    // fails the running test; by default they are written as critical messages.
-    static void setFailureReporter(FailureReporter reporter);
+    // fails the running test; by default they are written as critical messages. Returns
+    // the reporter it replaces, for a scope that puts it back.
+    static FailureReporter setFailureReporter(FailureReporter reporter);
 
     void dialogOpened(Dialog& dialog) override;
     int messageBox(const QString& text, const QString& caption, unsigned type) override;

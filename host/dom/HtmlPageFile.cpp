@@ -64,6 +64,18 @@ private:
     iconv_t m_cd;
 };
 
+// Markup is a '<' followed by what can start a tag, a comment or a doctype.
+bool hasMarkup(const QString& text)
+{
+    for (qsizetype i = text.indexOf(QLatin1Char('<')); i >= 0 && i + 1 < text.size();
+         i = text.indexOf(QLatin1Char('<'), i + 1)) {
+        const QChar next = text[i + 1];
+        if (next.isLetter() || next == QLatin1Char('!') || next == QLatin1Char('/') || next == QLatin1Char('?'))
+            return true;
+    }
+    return false;
+}
+
 int japaneseLetters(const QString& text)
 {
     int n = 0;
@@ -202,6 +214,9 @@ HtmlPageFile::Result HtmlPageFile::load(Document* page, const QString& path)
     if (!result.encoding.startsWith("UTF-16") && bytes.left(8192).contains('\0'))
         return {NotText, QFile::tr("The file holds binary data"), result.encoding, 0};
     const QString text = decode(bytes, result.encoding, &result.undecodable);
+    // An empty file is an empty page; words without a single tag are not a page.
+    if (!text.trimmed().isEmpty() && !hasMarkup(text))
+        return {NotText, QFile::tr("The file holds no markup"), result.encoding, 0};
     page->createNodes(text, int(text.size()), nullptr, false);
     page->setEncoding(result.encoding);
     return result;
@@ -215,7 +230,7 @@ HtmlPageFile::Result HtmlPageFile::save(const Document* page, const QString& pat
     const QFileInfo info(path);
     // Replacing the file would go past its read-only mark.
     if (info.exists() && !info.isWritable())
-        return {Unwritable, QFile::tr("The file is read-only"), result.encoding, 0};
+        return {ReadOnly, QFile::tr("The file is read-only"), result.encoding, 0};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {Unwritable, file.errorString(), result.encoding, 0};

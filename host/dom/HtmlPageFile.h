@@ -12,7 +12,8 @@ public:
         Ok,
         NotFound,    // no such file
         Unreadable,  // it exists but cannot be read (access, a folder, an I/O error)
-        NotText,     // binary content, not a page
+        NotText,     // binary content, or text without any markup: not a page
+        ReadOnly,    // the file is marked read-only and is not replaced
         Unwritable,  // the file or its folder cannot be written; the old file is unchanged
     };
     struct Result {

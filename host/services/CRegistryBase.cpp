@@ -2,6 +2,7 @@
 
 #include "CTqmCommon.h"
 
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -21,6 +22,39 @@ std::unique_ptr<QSettings> openStore()
 }
 
 } // namespace
+
+QString CRegistryBase::storePath()
+{
+    return openStore()->fileName();
+}
+
+QString CRegistryBase::setAsideDamagedStore(bool* damaged)
+{
+    // Only the first reader after the file changed sees its parse status (the settings
+    // class shares one parsed copy per file in the process), and only once every
+    // section has been parsed, which asking for all keys does.
+    std::unique_ptr<QSettings> settings = openStore();
+    settings->allKeys();
+    const QString path = settings->fileName();
+    QFile file(path);
+    bool bad = false;
+    if (file.exists()) {
+        // An unreadable store reads as empty, and the next write would replace it.
+        bad = !file.open(QIODevice::ReadOnly) || settings->status() != QSettings::NoError;
+        file.close();
+    }
+    settings.reset();
+    if (damaged)
+        *damaged = bad;
+    if (!bad)
+        return {};
+    for (int n = 1; n < 100; ++n) {
+        const QString aside = path + QStringLiteral(".damaged") + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+        if (!QFile::exists(aside) && QFile::rename(path, aside))
+            return aside;
+    }
+    return {};
+}
 
 CRegistryBase::CRegistryBase(const QString& keyPath, int /*create*/, int write)
     : m_settings(openStore())

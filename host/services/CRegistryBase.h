@@ -9,6 +9,15 @@ class QSettings;
 
 class CRegistryBase {
 public:
+    // Once at start, before anything reads the store: a store file that cannot be read
+    // or does not parse is moved aside beside it (its name + ".damaged", numbered when
+    // taken), so that nothing in it is lost and the program goes on with defaults
+    // instead of writing over it. Returns the name it now has; empty when the store is
+    // sound or absent, or when it could not be moved (damaged then says so).
+    static QString setAsideDamagedStore(bool* damaged = nullptr);
+    // The file behind the store.
+    static QString storePath();
+
     CRegistryBase(const QString& keyPath, int create = 0, int write = 0);
     ~CRegistryBase();
     CRegistryBase(const CRegistryBase&) = delete;

@@ -23,6 +23,9 @@ CTovSizableControlBar::CTovSizableControlBar(QWidget* parent)
     : QWidget(parent)
     , m_imgList(g_sharedImageList.lock())
 {
+    // The client area a bar lays its children out in (CTovTopDownContainer::getClientRect)
+    // is what the edges leave.
+    setContentsMargins(kEdgeX, kEdgeY, kEdgeX, kEdgeY);
 }
 
 CTovSizableControlBar::~CTovSizableControlBar()

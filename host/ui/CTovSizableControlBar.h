@@ -17,6 +17,11 @@ bool isParentWnd(const QWidget* parent, const QWidget* child);
 class CTovSizableControlBar : public QWidget {
     Q_OBJECT
 public:
+    // The bar's edges, outside its client area: its frame is drawn there, and they keep
+    // the children off the dock's borders and the window's edge.
+    static constexpr int kEdgeX = 6;
+    static constexpr int kEdgeY = 4;
+
     explicit CTovSizableControlBar(QWidget* parent = nullptr);
     ~CTovSizableControlBar() override;
 

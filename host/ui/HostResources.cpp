@@ -11,11 +11,18 @@ const plat::BitmapResource kBitmaps[] = {
     {kBarPictureStrip, ":/tovhost/bitmaps/1835.png"},
 };
 
+const plat::StringResource kStrings[] = {
+    {kStrOptionsStoreDamaged, "オプション設定ファイル「%1」が壊れているため読み込めませんでした。\n"
+                              "元のファイルは「%2」として残し、既定の設定で続けます。"},
+    {kStrOptionsStoreNotMovable, "オプション設定ファイル「%1」が壊れているため読み込めませんでした。\n"
+                                 "既定の設定で続けます。"},
+};
+
 } // namespace
 
 const plat::ResourceSet& hostResources()
 {
-    static const plat::ResourceSet set(QStringLiteral("tovhost"), {}, {}, {}, kBitmaps);
+    static const plat::ResourceSet set(QStringLiteral("tovhost"), kStrings, {}, {}, kBitmaps);
     return set;
 }
 

@@ -12,6 +12,10 @@ inline constexpr int kBarPictureStrip = 1835;
 inline constexpr int kBarPictureSize = 16;
 inline constexpr int kBarPictureCount = 16;
 
+// The host's messages.
+inline constexpr int kStrOptionsStoreDamaged = 1901;     // %1 the store, %2 where it was kept
+inline constexpr int kStrOptionsStoreNotMovable = 1902;  // %1 the store
+
 const plat::ResourceSet& hostResources();
 
 } // namespace tov

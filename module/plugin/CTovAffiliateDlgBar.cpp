@@ -19,6 +19,8 @@
 #include "CTovTopDownContainer.h"
 #include "CTqmCommon.h"
 #include "CommandIds.h"
+#include "HostResources.h"
+#include "ImageList.h"
 #include "Menu.h"
 #include "ResourceChain.h"
 #include "WindowMessages.h"
@@ -36,6 +38,9 @@ namespace {
 const QString kViewSettingValue = QStringLiteral("AffiliateViewSetting");
 const QString kActivePageValue = QStringLiteral("AffiliateSheetActivePage");
 
+// The grey behind the host's bar pictures, and the affiliate pane's picture among them.
+const QColor kBarPictureMask(227, 227, 227);
+constexpr int kAffiliatePicture = 13;
 // The arrow's face, the host's light blue.
 const QColor kViewMenuFace(222, 227, 239);
 constexpr int kViewMenuBitmap = 9034;
@@ -43,8 +48,6 @@ constexpr int kViewMenuBitmap = 9034;
 constexpr int kComboDroppedHeight = 200;
 // The confirmation before results and history are cleared for another account.
 constexpr int kAccountSwitchQuestion = 9088;
-// The sheet's own tab control ID.
-constexpr int kTabControlId = 12320;
 
 quint32 readOption(const QString& name)
 {
@@ -79,7 +82,15 @@ CTovAffiliateDlgBar::CTovAffiliateDlgBar()
     , m_nViewSetting(readOption(kViewSettingValue))
 {
     getAffiliateContext()->m_pBar = this;
-    setImageNumber(13);
+    // The host's bar pictures are cut into the shared list once, by the first bar that
+    // finds none; the grey behind them becomes transparent.
+    if (!m_imgList || !m_imgList->isCreated()) {
+        auto list = std::make_shared<plat::ImageList>();
+        list->Create(tov::kBarPictureSize, tov::kBarPictureSize, plat::ILC_COLOR32 | plat::ILC_MASK, 0, 1);
+        list->Add(plat::loadBitmap(tov::kBarPictureStrip), kBarPictureMask);
+        shareImageList(std::move(list));
+    }
+    setImageNumber(kAffiliatePicture);
     m_pProductPage = std::make_unique<CTovAffiliateProductPage>();
     m_pPartPage = std::make_unique<CTovAffiliatePartPage>();
     m_pHistoryPage = std::make_unique<CTovAffiliateHistoryPage>();
@@ -126,7 +137,7 @@ int CTovAffiliateDlgBar::OnCreate()
     m_sheet->AddPage(m_pHistoryPage.get());
     if (!m_sheet->Create(this))
         return -1;
-    m_controls.add(kTabControlId, m_sheet->GetTabControl(), plat::ControlKind::Tab);
+    m_controls.add(plat::PropertySheet::kTabControlId, m_sheet->GetTabControl(), plat::ControlKind::Tab);
 
     m_btnPrev = makeTextButton(IDC_PREV, 9001);
     m_btnNext = makeTextButton(IDC_NEXT, 9002);

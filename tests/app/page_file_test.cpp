@@ -1,66 +1,77 @@
+// The host program's page files: every way a page file fails reaches the user as the
+// program's own message, and a failed save leaves the file as it was.
 #include "PageFile.h"
 #include "QtPrinters.h"
 #include "TempRoot.h"
 #include "Unprivileged.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-using Status = PageFile::Status;
-
-TEST(PageFile, BadFilesAreRefusedWithAReason)
+TEST(PageFile, BadFilesAreRefusedWithTheProgramsMessage)
 {
-    QTemporaryDir dir;
-    const QString png = dir.filePath("picture.html");
+    tovtest::TempRoot root;
+    const QString png = root.file("picture.html");
     ASSERT_TRUE(tovtest::writeAll(png, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
-    const QString text = dir.filePath("notes.html");
+    const QString text = root.file("notes.html");
     ASSERT_TRUE(tovtest::writeAll(text, "shopping list: eggs, milk\n"));
-    const QString empty = dir.filePath("empty.html");
-    ASSERT_TRUE(tovtest::writeAll(empty, ""));
 
     struct Case {
         QString path;
-        Status status;
+        HtmlPageFile::Status status;
+        QString message;
     };
     const Case cases[] = {
-        {dir.filePath("missing.html"), Status::Missing},
-        {dir.path(), Status::Unreadable},
-        {png, Status::NotHtml},
-        {text, Status::NotHtml},
+        {root.file("missing.html"), HtmlPageFile::NotFound, QStringLiteral("ファイル「missing.html」が見つかりません。")},
+        {root.path(), HtmlPageFile::Unreadable, QStringLiteral("を読み込めませんでした。\n(")},
+        {png, HtmlPageFile::NotText, QStringLiteral("ファイル「picture.html」は HTML ページではありません。")},
+        {text, HtmlPageFile::NotText, QStringLiteral("ファイル「notes.html」は HTML ページではありません。")},
     };
     for (const Case& c : cases) {
         const PageFile::Loaded loaded = PageFile::load(c.path);
-        EXPECT_EQ(loaded.status, c.status) << c.path.toStdString();
+        EXPECT_EQ(loaded.result.status, c.status) << c.path.toStdString();
         EXPECT_EQ(loaded.document, nullptr);
-        EXPECT_FALSE(PageFile::message(loaded.status, c.path, loaded.detail).isEmpty());
+        EXPECT_TRUE(PageFile::message(loaded.result, c.path).contains(c.message)) << c.path.toStdString();
     }
     // An empty file is an empty page, not an error.
-    const PageFile::Loaded loaded = PageFile::load(empty);
-    EXPECT_EQ(loaded.status, Status::Ok);
-    EXPECT_NE(loaded.document, nullptr);
+    ASSERT_TRUE(tovtest::writeAll(root.file("empty.html"), ""));
+    const PageFile::Loaded empty = PageFile::load(root.file("empty.html"));
+    EXPECT_TRUE(empty.result.ok());
+    EXPECT_NE(empty.document, nullptr);
 }
 
-TEST(PageFile, SavesWhatItLoadedAndNeverHalfWritesOrReplacesWhatItMayNot)
+TEST(PageFile, BytesThatAreNotTextInThePagesEncodingAreToldBeforeTheyCanBeLost)
 {
-    QTemporaryDir dir;
-    const QByteArray page = "<html><head><title>t</title></head><body><p>日本語 &amp; more</p></body></html>";
-    const QString path = dir.filePath("page.html");
-    ASSERT_TRUE(tovtest::writeAll(path, page));
-    PageFile::Loaded loaded = PageFile::load(path);
-    ASSERT_EQ(loaded.status, Status::Ok);
-    EXPECT_EQ(PageFile::save(*loaded.document, dir.filePath("copy.html")), Status::Ok);
-    EXPECT_EQ(tovtest::readAll(dir.filePath("copy.html")), page);
+    tovtest::TempRoot root;
+    const QString clean = root.file("clean.html");
+    ASSERT_TRUE(tovtest::writeAll(clean, "<meta charset=\"UTF-8\"><p>caf\xc3\xa9</p>"));
+    const PageFile::Loaded read = PageFile::load(clean);
+    ASSERT_TRUE(read.result.ok());
+    EXPECT_TRUE(PageFile::warning(read.result, clean).isEmpty());
 
-    // A folder that is not there: the save fails and says why.
-    QString detail;
-    EXPECT_EQ(PageFile::save(*loaded.document, dir.filePath("no/such/folder/page.html"), &detail), Status::WriteFailed);
-    EXPECT_FALSE(detail.isEmpty());
+    const QString damaged = root.file("damaged.html");
+    ASSERT_TRUE(tovtest::writeAll(damaged, "<meta charset=\"UTF-8\"><p>caf\xff\xfe</p>"));
+    const PageFile::Loaded loaded = PageFile::load(damaged);
+    ASSERT_TRUE(loaded.result.ok());
+    EXPECT_EQ(loaded.result.undecodable, 2);
+    const QString warning = PageFile::warning(loaded.result, damaged);
+    EXPECT_TRUE(warning.contains(QStringLiteral("ファイル「damaged.html」には UTF-8 として読めないバイトが 2 個")))
+        << warning.toStdString();
 }
 
-TEST(PageFile, AReadOnlyPageIsNotReplacedForAnOrdinaryUser)
+TEST(PageFile, ANewPageIsWrittenInUtf8)
+{
+    tovtest::TempRoot root;
+    std::unique_ptr<Document> page = PageFile::newPage();
+    const HtmlPageFile::Result saved = HtmlPageFile::save(page.get(), root.file("new.html"));
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved.encoding, "UTF-8");
+    EXPECT_TRUE(tovtest::readAll(root.file("new.html")).startsWith("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"UTF-8\">"));
+}
+
+TEST(PageFile, AReadOnlyPageIsNotReplacedAndTheUserIsToldToSaveAs)
 {
     tovtest::TempRoot root;
     const QString path = root.file("readonly.html");
@@ -68,7 +79,11 @@ TEST(PageFile, AReadOnlyPageIsNotReplacedForAnOrdinaryUser)
     tovtest::runUnprivileged(root.path(), [&] {
         ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
         std::unique_ptr<Document> page = PageFile::newPage();
-        EXPECT_EQ(PageFile::save(*page, path), Status::ReadOnly);
+        const HtmlPageFile::Result saved = HtmlPageFile::save(page.get(), path);
+        EXPECT_EQ(saved.status, HtmlPageFile::ReadOnly);
+        EXPECT_EQ(PageFile::message(saved, path),
+                  QStringLiteral("ファイル「readonly.html」は書き込みが禁止されているため保存できません。\n"
+                                 "名前を付けて保存してください。"));
         EXPECT_EQ(tovtest::readAll(path), "<p>original</p>");
     });
 }

@@ -17,7 +17,7 @@ Page page(const QString& html)
 {
     Page p{std::unique_ptr<Document>(DOM::getDOM()->createHTMLDocument()), {}};
     p.document->createNodes(html, int(html.size()), nullptr, false);
-    p.source = PageFile::source(*p.document);
+    p.source = p.document->getChildSource();
     return p;
 }
 

@@ -3,9 +3,11 @@
 #include "AfxMainWnd.h"
 #include "CTqmCommon.h"
 #include "TempRoot.h"
+#include "Unprivileged.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QFileInfo>
 #include <QUrl>
@@ -50,6 +52,55 @@ TEST(OptionsStore, ReadOnlyKeyRefusesWritesAndRootsAreSeparate)
     tovtest::TempRoot other;
     CRegistryBase reg(CTqmCommon::getHKCUTovpageOptions(), 0, 0);
     EXPECT_EQ(reg.GetValueDWORD("A", 9, 0), 9u);
+}
+
+// A damaged store is moved aside whole, never written over, and the store starts afresh.
+TEST(OptionsStore, ADamagedStoreIsKeptAsideAndTheProgramGoesOnWithDefaults)
+{
+    tovtest::TempRoot root;
+    const QString store = CRegistryBase::storePath();
+    ASSERT_EQ(store, root.file("options.ini"));
+    bool damaged = true;
+    EXPECT_EQ(CRegistryBase::setAsideDamagedStore(&damaged), QString());
+    EXPECT_FALSE(damaged) << "an absent store is a new one";
+
+    CRegistryBase(CTqmCommon::getHKCUTovpageOptions(), 1, 1).SetValueDWORD("Hits", 30);
+    const QByteArray sound = tovtest::readAll(store);
+    EXPECT_EQ(CRegistryBase::setAsideDamagedStore(&damaged), QString());
+    EXPECT_FALSE(damaged);
+    EXPECT_EQ(tovtest::readAll(store), sound);
+
+    const QByteArray garbage = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(3, '\0') + "\rIHDR and words";
+    for (const char* kept : {"options.ini.damaged", "options.ini.damaged-2"}) {
+        ASSERT_TRUE(tovtest::writeAll(store, garbage));
+        EXPECT_EQ(CRegistryBase::setAsideDamagedStore(&damaged), root.file(kept));
+        EXPECT_TRUE(damaged);
+        EXPECT_EQ(tovtest::readAll(root.file(kept)), garbage);
+        EXPECT_FALSE(QFile::exists(store));
+        CRegistryBase reg(CTqmCommon::getHKCUTovpageOptions(), 0, 0);
+        EXPECT_EQ(reg.GetValueDWORD("Hits", 7, 0), 7u);
+    }
+    {
+        CRegistryBase reg(CTqmCommon::getHKCUTovpageOptions(), 1, 1);
+        EXPECT_TRUE(reg.SetValueDWORD("Hits", 60));
+    }
+    EXPECT_EQ(CRegistryBase(CTqmCommon::getHKCUTovpageOptions()).GetValueDWORD("Hits", 7, 0), 60u);
+}
+
+// Root reads anything, so the unreadable store is tried by an ordinary user.
+TEST(OptionsStore, AnUnreadableStoreIsKeptAsideToo)
+{
+    tovtest::TempRoot root;
+    const QString store = root.file("options.ini");
+    ASSERT_TRUE(tovtest::writeAll(store, "[General]\nkey=\"dword:5\"\n"));
+    tovtest::runUnprivileged(root.path(), [&] {
+        ASSERT_TRUE(QFile::setPermissions(store, QFileDevice::WriteOwner));
+        bool damaged = false;
+        EXPECT_EQ(CRegistryBase::setAsideDamagedStore(&damaged), root.file("options.ini.damaged"));
+        EXPECT_TRUE(damaged);
+        EXPECT_FALSE(QFile::exists(store));
+    });
+    EXPECT_EQ(tovtest::readAll(root.file("options.ini.damaged")), "[General]\nkey=\"dword:5\"\n");
 }
 
 TEST(ProductFolders, EveryKindLiesBelowTheRootInModuleForm)

@@ -234,6 +234,8 @@ TEST(HtmlPageFile, BadFilesEndInAClearStatusAndLoseNothing)
     EXPECT_EQ(HtmlPageFile::load(doc.get(), root.path()).status, HtmlPageFile::Unreadable);
     ASSERT_TRUE(tovtest::writeAll(root.file("picture.html"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
     EXPECT_EQ(HtmlPageFile::load(doc.get(), root.file("picture.html")).status, HtmlPageFile::NotText);
+    ASSERT_TRUE(tovtest::writeAll(root.file("notes.html"), "shopping list: eggs < milk\n"));
+    EXPECT_EQ(HtmlPageFile::load(doc.get(), root.file("notes.html")).status, HtmlPageFile::NotText);
     EXPECT_FALSE(doc->hasChildNodes());
 
     // Mislabelled: the declared encoding wins, and the bytes it cannot read are counted.
@@ -267,7 +269,7 @@ TEST(HtmlPageFile, AReadOnlyPageIsNotReplaced)
         const HtmlPageFile::Result r = HtmlPageFile::save(doc.get(), path);
         file.open(QIODevice::ReadOnly);
         const bool unchanged = file.readAll() == "<p>old</p>";
-        _exit(r.status == HtmlPageFile::Unwritable && unchanged ? 0 : 12);
+        _exit(r.status == HtmlPageFile::ReadOnly && unchanged ? 0 : 12);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

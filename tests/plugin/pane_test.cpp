@@ -20,13 +20,18 @@
 #include "CTqmCommon.h"
 #include "CommandIds.h"
 #include "DialogDriver.h"
+#include "HostResources.h"
+#include "CTovTopDownContainer.h"
+#include "ImageList.h"
 #include "MessageBox.h"
 #include "ScopedSeam.h"
 #include "TempRoot.h"
 #include "WindowDriver.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTabBar>
 #include <gtest/gtest.h>
@@ -138,6 +143,43 @@ TEST_F(PaneTest, RegistryValuesDefaultToListViewAndTheProductPage)
     closePane(bar);
     EXPECT_EQ(option(QStringLiteral("AffiliateViewSetting")), 0u);
     EXPECT_EQ(option(QStringLiteral("AffiliateSheetActivePage")), 1u);
+}
+
+TEST_F(PaneTest, BarPicturesAreCutOnceIntoTheSharedListWithTheGreyMadeTransparent)
+{
+    Bar* bar = makePane();
+    const std::shared_ptr<plat::ImageList> list = CTovSizableControlBar::sharedImageList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->imageSize(), QSize(16, 16));
+    EXPECT_EQ(list->flags(), plat::ILC_COLOR32 | plat::ILC_MASK);
+    EXPECT_EQ(list->GetImageCount(), tov::kBarPictureCount);
+    EXPECT_EQ(bar->getImageNumber(), 13);
+
+    // The affiliate picture: where the strip has the grey the cell is see-through, and
+    // every other pixel keeps its colour, opaque.
+    const QImage strip = plat::loadBitmap(tov::kBarPictureStrip);
+    const QImage cell = list->image(13);
+    int grey = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const QRgb source = strip.pixel(13 * 16 + x, y);
+            if ((source & 0xFFFFFF) == (qRgb(227, 227, 227) & 0xFFFFFF)) {
+                ++grey;
+                EXPECT_EQ(qAlpha(cell.pixel(x, y)), 0) << x << "," << y;
+            } else {
+                EXPECT_EQ(cell.pixel(x, y), source | 0xFF000000) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(grey, 0);
+
+    // A second pane shares the list as it is: the strip is not added again.
+    auto second = std::make_unique<Bar>();
+    EXPECT_EQ(CTovSizableControlBar::sharedImageList(), list);
+    EXPECT_EQ(list->GetImageCount(), tov::kBarPictureCount);
+    second.reset();
+    getAffiliateContext()->m_pBar = bar;
+    closePane(bar);
 }
 
 TEST_F(PaneTest, SavedTabIsRestoredAndUnknownValuesOpenOnProducts)
@@ -425,10 +467,43 @@ TEST_F(PaneTest, SetupRefillsTheCurrentPanesAccounts)
     closePane(bar);
 }
 
+// Docked as the host docks it, the pane lays out inside its edges: nothing touches the
+// dock's border, and the right-hand column lines up with the combo box.
+TEST_F(PaneTest, InTheHostsDockTheControlsKeepClearOfItsEdges)
+{
+    QMainWindow window;
+    auto* dock = new QDockWidget(QStringLiteral("アフィリエイト"), &window);
+    window.setCentralWidget(new QWidget(&window));
+    window.addDockWidget(Qt::RightDockWidgetArea, dock);
+    auto* bar = new Bar;
+    ASSERT_TRUE(bar->Create(dock));
+    dock->setWidget(bar);
+    window.resize(1100, 760);
+    window.resizeDocks({dock}, {245}, Qt::Horizontal);
+    window.show();
+    QApplication::processEvents();
+
+    const QRect inside = bar->rect().adjusted(1, 1, -1, -1); // within the bar's frame line
+    const QRect client = CTovTopDownContainer::getClientRect(bar);
+    ASSERT_TRUE(inside.contains(client)) << client << bar->rect();
+    const QWidget* combo = bar->controls().item(Bar::IDC_ACCOUNT);
+    for (int id : {int(Bar::IDC_ACCOUNT), int(Bar::IDC_SETTINGS), int(Bar::IDC_PREV), int(Bar::IDC_SEARCH),
+                   int(Bar::IDC_VIEW), int(Bar::IDC_INSERT)}) {
+        const QRect r = bar->controls().item(id)->geometry();
+        EXPECT_TRUE(inside.contains(r)) << id << r << bar->rect();
+    }
+    for (int id : {int(Bar::IDC_SETTINGS), int(Bar::IDC_SEARCH), int(Bar::IDC_INSERT)})
+        EXPECT_EQ(bar->controls().item(id)->geometry().right(), combo->geometry().right()) << id;
+    bar->DestroyWindow();
+    delete bar;
+}
+
 TEST_F(PaneTest, ControlsSitWhereTheLayoutPutsThem)
 {
     Bar* bar = makePane(245, 500);
-    const auto lo = Bar::computeLayout(0, 0, 245, 500, bar->controls().item(Bar::IDC_ACCOUNT)->height());
+    const QRect c = CTovTopDownContainer::getClientRect(bar);
+    const auto lo = Bar::computeLayout(c.left(), c.top(), c.left() + c.width(), c.top() + c.height(),
+                                       bar->controls().item(Bar::IDC_ACCOUNT)->height());
     EXPECT_EQ(bar->controls().item(Bar::IDC_PREV)->geometry(), lo.prev);
     EXPECT_EQ(bar->controls().item(Bar::IDC_VIEW_MENU)->geometry(), lo.viewMenu);
     EXPECT_EQ(bar->controls().item(Bar::IDC_INSERT)->geometry(), lo.insert);
