@@ -29,6 +29,9 @@ Node* Document::createTextNode(const QString& text)
 
 Node* Document::createTextInPool(QByteArrayView utf8)
 {
+    // A long text would not fit a block (and would waste most of one): made text at once.
+    if (utf8.size() > qsizetype(NodePool::kBlockSize / 8))
+        return createInPool<CharacterData>(TEXT_NODE, this, DomParsers::textFromUtf8(utf8.data(), utf8.size()));
     const auto length = std::int32_t(utf8.size());
     auto* bytes = static_cast<char*>(m_pool.allocate(sizeof length + size_t(length), 1));
     std::memcpy(bytes, &length, sizeof length);

@@ -227,6 +227,16 @@ TEST(XmlDocument, TextValuesReadLateReplacedOrMovedStayRight)
     EXPECT_EQ(r->childAt(3)->getTextContent(), "cd");
     EXPECT_EQ(r->childAt(3)->childCount(), 1); // CDATA and text are one node
     EXPECT_EQ(doc->getChildSource(), QString::fromUtf8("<r><a>商品 &amp; x</a><b>new</b><c/><d>cd</d><e>moved</e></r>"));
+
+    // Texts around and far beyond the size the document keeps in its node memory.
+    for (const qsizetype size : {4000, 4096, 4097, 40000, 200000}) {
+        const QByteArray text = QByteArray("\xE5\x95\x86").repeated(size / 3) + QByteArray(size % 3, 'x');
+        std::unique_ptr<Document> longText(DOM::getDOM()->createDocument("Root"));
+        longText->createNodesFromUtf8("<r>" + text + "</r><!--" + text + "-->");
+        ASSERT_NE(longText->getDocumentElement(), nullptr) << size;
+        EXPECT_EQ(longText->getDocumentElement()->getText(), QString::fromUtf8(text)) << size;
+        EXPECT_EQ(longText->getLastChild()->getNodeValue(), QString::fromUtf8(text)) << size;
+    }
 }
 
 TEST(XmlDocument, DocumentsMadeAndDroppedOnSeveralThreadsKeepTheirOwnText)
