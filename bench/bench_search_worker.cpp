@@ -1,9 +1,11 @@
 // The search worker's whole work for one 30-item page (request, answer parsing,
 // products) against a bare libcurl GET of the same URL from the same server.
 //
-// Both fetch from a small server that replays, byte for byte, the answer the simulator
-// gave once for that URL: the simulator builds every answer afresh, and the time it
-// takes (on the same two cores as the client) made the ratio swing from run to run.
+// Each case runs against two sources (the benchmark's argument):
+// 0 - a small server that replays, byte for byte, the answer the simulator gave once for
+//     that URL: the fetch then costs only the transfer, so the reading's share shows in
+//     full;
+// 1 - the simulator itself, which builds every answer afresh, as the service would.
 // Measured is the worker's Run on the benchmark's thread: no progress dialog, no
 // timers, no thread start.
 #include "AffiliateApiHost.h"
@@ -126,8 +128,10 @@ struct Setup {
     sim::Simulator simulator;
     FixedAnswerServer fixed;
     CTovAffiliateRakutenUser account;
-    AffiliateServer* server = nullptr;
-    std::string url; // of the 30-item page, on the fixed server
+    AffiliateServer* server = nullptr; // the fixed server
+    AffiliateServer simulated;         // the same record, pointing at the simulator
+    std::string url;                   // of the 30-item page, on the fixed server
+    std::string simulatorUrl;          // the same page from the simulator
 
     Setup()
     {
@@ -144,7 +148,15 @@ struct Setup {
         const std::string target = service.requestObject(1).toStdString();
         fixed.serve(FixedAnswerServer::fetchRaw(simulator.port(), target));
         url = "http://127.0.0.1:" + std::to_string(fixed.port()) + target;
+        simulated = *server;
+        simulated.port = QString::number(simulator.port());
+        simulatorUrl = "http://127.0.0.1:" + std::to_string(simulator.port()) + target;
     }
+
+    bool fromSimulator(const benchmark::State& state) const { return state.range(0) == 1; }
+    const std::string& urlFor(const benchmark::State& state) const { return fromSimulator(state) ? simulatorUrl : url; }
+    AffiliateServer* serverFor(const benchmark::State& state) { return fromSimulator(state) ? &simulated : server; }
+    int portFor(const benchmark::State& state) const { return fromSimulator(state) ? simulator.port() : fixed.port(); }
 };
 
 Setup& setup()
@@ -162,7 +174,7 @@ size_t collect(char* data, size_t size, size_t count, void* into)
 void Baseline_CurlGet(benchmark::State& state)
 {
     Setup& s = setup();
-    const std::string& url = s.url;
+    const std::string& url = s.urlFor(state);
     for (auto _ : state) {
         CURL* curl = curl_easy_init();
         std::string body;
@@ -186,7 +198,7 @@ void Reference_GetAndSaxPass(benchmark::State& state)
     for (auto _ : state) {
         CURL* curl = curl_easy_init();
         std::string body;
-        curl_easy_setopt(curl, CURLOPT_URL, s.url.c_str());
+        curl_easy_setopt(curl, CURLOPT_URL, s.urlFor(state).c_str());
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
         curl_easy_perform(curl);
@@ -204,7 +216,7 @@ void Reference_GetAndSaxPass(benchmark::State& state)
 void Search_WorkerRun(benchmark::State& state)
 {
     Setup& s = setup();
-    CTovAffiliateSearchService service(s.server, &s.account);
+    CTovAffiliateSearchService service(s.serverFor(state), &s.account);
     CTovAffiliateSearchService::CTovAffLoadProductThread worker;
     worker.m_pOwner = &service;
     for (auto _ : state) {
@@ -221,21 +233,21 @@ void Search_WorkerRun(benchmark::State& state)
 void WebAccess_Request(benchmark::State& state)
 {
     Setup& s = setup();
-    CTovAffiliateSearchService service(s.server, &s.account);
+    CTovAffiliateSearchService service(s.serverFor(state), &s.account);
     const QString object = service.requestObject(1);
     for (auto _ : state) {
         CTovAffWebAccess web;
-        if (!web.request("127.0.0.1", quint16(s.fixed.port()), object, 0, QString(), nullptr))
+        if (!web.request("127.0.0.1", quint16(s.portFor(state)), object, 0, QString(), nullptr))
             state.SkipWithError("the request failed");
         benchmark::DoNotOptimize(web.getResponse().size());
     }
 }
 
 // Wall time: the client waits for the simulator, which runs on its own threads.
-BENCHMARK(Baseline_CurlGet)->Arg(30)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(Reference_GetAndSaxPass)->Arg(30)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(WebAccess_Request)->Arg(30)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(Search_WorkerRun)->Arg(30)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Baseline_CurlGet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Reference_GetAndSaxPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(WebAccess_Request)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Search_WorkerRun)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 
