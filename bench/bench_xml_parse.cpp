@@ -45,10 +45,12 @@ size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-// Builds one result with make, measures what it holds, drops it with drop.
+// Builds one result with make, measures what it holds, drops it with drop. The blocks
+// documents leave for the next one are let go first, so that only the document's own blocks count.
 template <typename Make, typename Drop>
 void reportHeldPerByte(benchmark::State& state, const QByteArray& bytes, Make make, Drop drop)
 {
+    NodePool::releaseSpares();
     malloc_trim(0);
     const size_t before = heapInUse();
     auto made = make();

@@ -55,6 +55,9 @@ public:
         node->m_pooled = true;
         return node;
     }
+    // A text node whose value is utf8 (valid UTF-8), kept in the pool and made text only
+    // when first read.
+    Node* createTextInPool(QByteArrayView utf8);
     // Keeps a name until the document goes, for elements that share it.
     const QString* keepName(QString name) { return &m_keptNames.emplace_back(std::move(name)); }
 

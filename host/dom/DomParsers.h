@@ -18,6 +18,10 @@ int parseXml(Document* document, Node* parent, const QString& text, bool* comple
 // stand).
 int parseXmlUtf8(Document* document, Node* parent, QByteArrayView utf8, bool* complete = nullptr);
 
+// The parser's UTF-8 as text. Unlike QString::fromUtf8, a byte-order mark at the start
+// is kept: inside a document U+FEFF is a character like any other.
+QString textFromUtf8(const char* bytes, qsizetype length);
+
 // HTML with the page reader, which keeps how every node was written so that an
 // unchanged page writes back as it was read. A whole page (parent is the document)
 // gets an html and a body when it leaves them out; otherwise the markup is read as a

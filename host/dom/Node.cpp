@@ -1,7 +1,11 @@
 #include "Node.h"
 
 #include "Document.h"
+#include "DomParsers.h"
 #include "MarkupWriter.h"
+
+#include <cstdint>
+#include <cstring>
 
 
 Node::~Node()
@@ -15,6 +19,14 @@ void Node::operator delete(Node* node, std::destroying_delete_t)
     node->~Node();
     if (!pooled)
         ::operator delete(node);
+}
+
+void Node::decodeValue() const
+{
+    std::int32_t length;
+    std::memcpy(&length, m_utf8, sizeof length);
+    m_value = DomParsers::textFromUtf8(m_utf8 + sizeof length, length);
+    m_utf8 = nullptr;
 }
 
 void Node::deleteChildren()
@@ -197,11 +209,11 @@ NodeList Node::getElementsByTagName(const QString& name) const
 QString Node::getTextContent() const
 {
     if (m_type == TEXT_NODE)
-        return m_value;
+        return getNodeValue();
     QString text;
     forEachDescendant([&](const Node* n) {
         if (n->m_type == TEXT_NODE)
-            text += n->m_value;
+            text += n->getNodeValue();
     });
     return text;
 }

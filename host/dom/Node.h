@@ -36,8 +36,19 @@ public:
     // processing instruction, or the doctype's name.
     virtual QString getNodeName() const;
     // The data of a text, comment, processing instruction or doctype; empty otherwise.
-    const QString& getNodeValue() const { return m_value; }
-    void setNodeValue(const QString& value) { m_value = value; }
+    // A text read from XML is kept as its UTF-8 bytes until this first reads it, so a
+    // document is read by one thread at a time.
+    const QString& getNodeValue() const
+    {
+        if (m_utf8)
+            decodeValue();
+        return m_value;
+    }
+    void setNodeValue(const QString& value)
+    {
+        m_value = value;
+        m_utf8 = nullptr;
+    }
 
     Document* getOwnerDocument() const { return m_owner; }
     Node* getParentNode() const { return m_parent; }
@@ -76,17 +87,22 @@ protected:
     Node(NodeType type, Document* owner, QString value = QString())
         : m_type(type), m_owner(owner), m_value(std::move(value)) {}
     void setOwner(Document* owner) { m_owner = owner; }
+    // The value as UTF-8 bytes kept by the document (Document::createTextInPool).
+    void setPooledUtf8Value(const char* bytes) { m_utf8 = bytes; }
 
 private:
     friend class Document;
     void unlink(Node* child);
     void deleteChildren();
     template <typename Visit> void forEachDescendant(Visit visit) const;
+    void decodeValue() const;
 
     NodeType m_type;
     bool m_pooled = false;
     Document* m_owner;
-    QString m_value;
+    mutable QString m_value;
+    // A value not read yet: its length in bytes (an int32), then its UTF-8 bytes.
+    mutable const char* m_utf8 = nullptr;
     Node* m_parent = nullptr;
     Node* m_firstChild = nullptr;
     Node* m_lastChild = nullptr;

@@ -16,15 +16,9 @@
 
 namespace {
 
-// The parser's UTF-8 as text. QString::fromUtf8 drops a byte-order mark at the start,
-// but inside a document U+FEFF is a character like any other (it may even begin a name).
 QString fromUtf8(const char* bytes, qsizetype length)
 {
-    if (length >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-        return decoder.decode(QByteArrayView(bytes, length));
-    }
-    return QString::fromUtf8(bytes, length);
+    return DomParsers::textFromUtf8(bytes, length);
 }
 
 // Null (a processing instruction without data, say) gives the null text.
@@ -148,12 +142,11 @@ struct Reader {
         if (text.empty())
             return;
         if (!((beforeStartTag || currentHasElement) && blank(text.data(), text.size()))) {
-            QString value = fromUtf8(text.data(), qsizetype(text.size()));
             Node* last = current->getLastChild();
             if (last && last->getNodeType() == Node::TEXT_NODE)
-                last->setNodeValue(last->getNodeValue() + value);
+                last->setNodeValue(last->getNodeValue() + fromUtf8(text.data(), qsizetype(text.size())));
             else
-                append(document->createInPool<CharacterData>(Node::TEXT_NODE, document, std::move(value)));
+                append(document->createTextInPool(QByteArrayView(text.data(), qsizetype(text.size()))));
         }
         text.clear(); // keeps the buffer for the next run of character data
     }
@@ -267,6 +260,16 @@ void keepDeclaration(Reader& reader, QByteArrayView utf8)
 
 } // namespace
 
+QString DomParsers::textFromUtf8(const char* bytes, qsizetype length)
+{
+    // QString::fromUtf8 drops a byte-order mark at the start (one may even begin a name).
+    if (length >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decoder.decode(QByteArrayView(bytes, length));
+    }
+    return QString::fromUtf8(bytes, length);
+}
+
 int DomParsers::parseXml(Document* document, Node* parent, const QString& text, bool* complete)
 {
     return parseXmlUtf8(document, parent, text.toUtf8(), complete);
@@ -285,6 +288,11 @@ int DomParsers::parseXmlUtf8(Document* document, Node* parent, QByteArrayView te
     const QByteArrayView utf8 = topLevel ? text : QByteArrayView(wrapped);
     if (utf8.isEmpty())
         return 0;
+
+    // The parser's global state must be set up once before threads share it: answers
+    // are read on worker threads, and the first two reads may run at once.
+    static const bool initialized = (xmlInitParser(), true);
+    (void)initialized;
 
     Reader reader(document, parent);
     reader.skipWrapper = !topLevel;

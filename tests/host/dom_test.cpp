@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -206,6 +207,62 @@ TEST(XmlDocument, BytesReadAsTheirConversionToTextWould)
     doc->appendChild(r);
     EXPECT_EQ(doc->createNodesFromUtf8("<a/>text<b/>", r), 3);
     EXPECT_EQ(doc->getChildSource(), "<r><a/>text<b/></r>");
+}
+
+TEST(XmlDocument, TextValuesReadLateReplacedOrMovedStayRight)
+{
+    std::unique_ptr<Document> doc(DOM::getDOM()->createDocument("Root"));
+    doc->createNodesFromUtf8("<r><a>\xE5\x95\x86\xE5\x93\x81 &amp; x</a><b>old</b><c>moved</c><d><![CDATA[c]]>d</d></r>");
+    Element* r = doc->getDocumentElement();
+    ASSERT_NE(r, nullptr);
+    // Replaced before it was ever read: the bytes kept from the answer must not come back.
+    Node* old = r->childAt(1)->getFirstChild();
+    old->setNodeValue("new");
+    EXPECT_EQ(old->getNodeValue(), "new");
+    // Moved to an element made by hand, then read.
+    Element* e = doc->createElement("e");
+    e->appendChild(r->childAt(2)->getFirstChild());
+    r->appendChild(e);
+    EXPECT_EQ(r->childAt(0)->getFirstChild()->getNodeValue(), QString::fromUtf8("商品 & x"));
+    EXPECT_EQ(r->childAt(3)->getTextContent(), "cd");
+    EXPECT_EQ(r->childAt(3)->childCount(), 1); // CDATA and text are one node
+    EXPECT_EQ(doc->getChildSource(), QString::fromUtf8("<r><a>商品 &amp; x</a><b>new</b><c/><d>cd</d><e>moved</e></r>"));
+
+    // Texts around and far beyond the size the document keeps in its node memory.
+    for (const qsizetype size : {4000, 4096, 4097, 40000, 200000}) {
+        const QByteArray text = QByteArray("\xE5\x95\x86").repeated(size / 3) + QByteArray(size % 3, 'x');
+        std::unique_ptr<Document> longText(DOM::getDOM()->createDocument("Root"));
+        longText->createNodesFromUtf8("<r>" + text + "</r><!--" + text + "-->");
+        ASSERT_NE(longText->getDocumentElement(), nullptr) << size;
+        EXPECT_EQ(longText->getDocumentElement()->getText(), QString::fromUtf8(text)) << size;
+        EXPECT_EQ(longText->getLastChild()->getNodeValue(), QString::fromUtf8(text)) << size;
+    }
+}
+
+TEST(XmlDocument, DocumentsMadeAndDroppedOnSeveralThreadsKeepTheirOwnText)
+{
+    // Documents reuse the memory of those dropped before them, from any thread.
+    auto work = [](int seed, bool* ok) {
+        for (int round = 0; round < 30; ++round) {
+            QByteArray xml = "<r>";
+            for (int i = 0; i < 300; ++i)
+                xml += "<i>" + QByteArray::number(seed * 100000 + round * 1000 + i) + "</i>";
+            xml += "</r>";
+            std::unique_ptr<Document> doc(DOM::getDOM()->createDocument("Root"));
+            doc->createNodesFromUtf8(xml);
+            int i = 0;
+            for (Node* n = doc->getDocumentElement()->getFirstChild(); n; n = n->getNextSibling(), ++i)
+                *ok &= n->getFirstChild()->getNodeValue() == QString::number(seed * 100000 + round * 1000 + i);
+            *ok &= i == 300;
+        }
+    };
+    bool ok[2] = {true, true};
+    std::thread first(work, 1, &ok[0]);
+    std::thread second(work, 2, &ok[1]);
+    first.join();
+    second.join();
+    EXPECT_TRUE(ok[0]);
+    EXPECT_TRUE(ok[1]);
 }
 
 TEST(XmlDocument, DeepAndLargeDocumentsParseWithoutCrash)
