@@ -17,6 +17,7 @@
 #include "DemoProfile.h"
 #include "ProductItem.h"
 #include "sim/Simulator.h"
+#include "BareSaxPass.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -192,9 +193,6 @@ void Baseline_CurlGet(benchmark::State& state)
 void Reference_GetAndSaxPass(benchmark::State& state)
 {
     Setup& s = setup();
-    xmlSAXHandler handler;
-    std::memset(&handler, 0, sizeof handler);
-    handler.initialized = XML_SAX2_MAGIC;
     for (auto _ : state) {
         CURL* curl = curl_easy_init();
         std::string body;
@@ -203,13 +201,8 @@ void Reference_GetAndSaxPass(benchmark::State& state)
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
         curl_easy_perform(curl);
         curl_easy_cleanup(curl);
-        xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(body.data(), int(body.size()));
-        std::memcpy(context->sax, &handler, sizeof handler);
-        xmlCtxtUseOptions(context, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-        xmlParseDocument(context);
-        if (!context->wellFormed)
+        if (!tovbench::bareSaxPass(body.data(), int(body.size())))
             state.SkipWithError("the answer is not well formed");
-        xmlFreeParserCtxt(context);
     }
 }
 

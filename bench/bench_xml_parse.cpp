@@ -6,6 +6,7 @@
 //
 // Memory: each case building a document reports, as the counter held_per_byte, the heap
 // the finished document holds (as malloc counts it) per byte of answer.
+#include "BareSaxPass.h"
 #include "DOM.h"
 #include "Document.h"
 #include "sim/AnswerWriter.h"
@@ -63,24 +64,9 @@ void reportHeldPerByte(benchmark::State& state, const QByteArray& bytes, Make ma
 void Baseline_SaxPass(benchmark::State& state)
 {
     const QByteArray bytes = answer(int(state.range(0)));
-    xmlSAXHandler handler;
-    std::memset(&handler, 0, sizeof handler);
-    handler.initialized = XML_SAX2_MAGIC;
-    handler.startElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
-                                int, const xmlChar**) {};
-    handler.endElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*) {};
-    handler.characters = [](void*, const xmlChar*, int) {};
-    handler.ignorableWhitespace = handler.characters;
-    handler.comment = [](void*, const xmlChar*) {};
-    handler.processingInstruction = [](void*, const xmlChar*, const xmlChar*) {};
     for (auto _ : state) {
-        xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size()));
-        std::memcpy(context->sax, &handler, sizeof handler);
-        xmlCtxtUseOptions(context, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-        xmlParseDocument(context);
-        if (!context->wellFormed)
+        if (!tovbench::bareSaxPass(bytes.constData(), int(bytes.size())))
             state.SkipWithError("the answer is not well formed");
-        xmlFreeParserCtxt(context);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
