@@ -14,6 +14,8 @@
 #include "CTovAffiliateRakutenUser.h"
 #include "CTovAffiliateSearchService.h"
 #include "CTovAffWebAccess.h"
+#include "DOM.h"
+#include "Document.h"
 #include "DemoProfile.h"
 #include "ProductItem.h"
 #include "sim/Simulator.h"
@@ -172,20 +174,24 @@ size_t collect(char* data, size_t size, size_t count, void* into)
     return size * count;
 }
 
+// A bare libcurl GET: a handle made and cleaned up each time, the body collected.
+std::string bareGet(const std::string& url)
+{
+    CURL* curl = curl_easy_init();
+    std::string body;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    return body;
+}
+
 void Baseline_CurlGet(benchmark::State& state)
 {
     Setup& s = setup();
-    const std::string& url = s.urlFor(state);
-    for (auto _ : state) {
-        CURL* curl = curl_easy_init();
-        std::string body;
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        curl_easy_perform(curl);
-        curl_easy_cleanup(curl);
-        benchmark::DoNotOptimize(body.size());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareGet(s.urlFor(state)).size());
 }
 
 // What any reader of the answer must do at least: the same GET, then libxml2's SAX pass
@@ -194,15 +200,24 @@ void Reference_GetAndSaxPass(benchmark::State& state)
 {
     Setup& s = setup();
     for (auto _ : state) {
-        CURL* curl = curl_easy_init();
-        std::string body;
-        curl_easy_setopt(curl, CURLOPT_URL, s.urlFor(state).c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        curl_easy_perform(curl);
-        curl_easy_cleanup(curl);
+        const std::string body = bareGet(s.urlFor(state));
         if (!tovbench::bareSaxPass(body.data(), int(body.size())))
             state.SkipWithError("the answer is not well formed");
+    }
+}
+
+// What a worker that reads the answer through a scratch document must do at least: the
+// same GET, then the document built and deleted, with nothing taken out of it.
+void Reference_GetAndDocument(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        const std::string body = bareGet(s.urlFor(state));
+        Document* document = DOM::getDOM()->createDocument(QStringLiteral("Root"));
+        document->enableRecord(false);
+        if (document->createNodesFromUtf8(QByteArray::fromRawData(body.data(), qsizetype(body.size()))) <= 0)
+            state.SkipWithError("the answer did not read");
+        DOM::getDOM()->deleteDocument(document);
     }
 }
 
@@ -239,6 +254,7 @@ void WebAccess_Request(benchmark::State& state)
 // Wall time: the client waits for the simulator, which runs on its own threads.
 BENCHMARK(Baseline_CurlGet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Reference_GetAndSaxPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Reference_GetAndDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(WebAccess_Request)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Search_WorkerRun)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

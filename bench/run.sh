@@ -9,7 +9,7 @@ build=${1:-build}
 for exe in "$build"/bench/bench_*; do
   [ -f "$exe" ] && [ -x "$exe" ] || continue
   out=$(mktemp)
-  "$exe" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  "$exe" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
          --benchmark_format=json --benchmark_out="$out" >/dev/null
   python3 - "$out" "$(basename "$exe")" <<'PY'
 import json, sys
