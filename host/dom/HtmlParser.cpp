@@ -114,7 +114,6 @@ private:
             }
         }
         t.decode = m_rawDecodes;
-        m_rawUntil = {};
         if (end == m_pos)
             return false;
         t.kind = Token::Text;
@@ -266,6 +265,10 @@ private:
                 t.attributes.push_back(std::move(a));
         }
         t.kind = kind;
+        // Raw text ends with its end tag: one cut off or damaged into a stray piece
+        // leaves the element open, and what follows is still its raw text.
+        if (kind == Token::EndTag)
+            m_rawUntil = {};
         if (kind == Token::StartTag && !t.selfClosing) {
             const HtmlRules::Content content = HtmlRules::contentOf(t.name);
             if (content == HtmlRules::Content::PlainText)

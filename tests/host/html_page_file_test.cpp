@@ -206,6 +206,17 @@ TEST(HtmlPageFile, TheEmptyBodyAPageLeftOutChangesNothingWritten)
     }
 }
 
+// An end tag of a script or title cut off or damaged into a stray piece leaves the
+// element open: what follows is still its raw text, written back as it stands.
+TEST(HtmlPageFile, ADamagedEndTagOfRawTextKeepsWhatFollowsAsWritten)
+{
+    for (const char* html : {"<script></script x=\">&amp", "<script>a</script x='>&lt;</script>&amp;",
+                             "<title>t</title x=\">&amp;b", "<style></style"}) {
+        SCOPED_TRACE(html);
+        EXPECT_EQ(page(html)->getChildSource(), html);
+    }
+}
+
 TEST(HtmlPageFile, ADeeplyNestedPageStaysWithinItsDepthAndWritesBackAsRead)
 {
     QString html = "<body>";
