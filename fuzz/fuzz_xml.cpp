@@ -1,10 +1,12 @@
 // Any bytes as a module file or a service answer: read into a scratch document, run the
 // answer readers over it, write it and read it back. The bytes are read the way files
-// and answers are, and must give the same document as their conversion to text.
+// and answers are, and must give the same document as their conversion to text. Text
+// the module's plain-XML reader takes must give exactly the nodes libxml2 gives.
 #include "CFileEngineer.h"
 #include "CTovAffiliateSearchService.h"
 #include "DOM.h"
 #include "Document.h"
+#include "DomParsers.h"
 #include "ProductItem.h"
 
 #include <cstdint>
@@ -21,6 +23,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString once = doc->getChildSource();
     if (viaText->getChildSource() != once)
         __builtin_trap();
+
+    QByteArrayView plainText(bytes);
+    for (int i = 0; i < 2 && plainText.startsWith("\xEF\xBB\xBF"); ++i)
+        plainText = plainText.sliced(3);
+    if (plainText.isValidUtf8()) {
+        std::unique_ptr<Document> plain(DOM::getDOM()->createDocument(QStringLiteral("Root")));
+        const int plainAdded = DomParsers::parseXmlUtf8(plain.get(), plain.get(), plainText, nullptr,
+                                                        DomParsers::XmlReader::PlainOnly);
+        if (plainAdded >= 0) {
+            std::unique_ptr<Document> libxml(DOM::getDOM()->createDocument(QStringLiteral("Root")));
+            bool complete = false;
+            const int libxmlAdded = DomParsers::parseXmlUtf8(libxml.get(), libxml.get(), plainText, &complete,
+                                                             DomParsers::XmlReader::LibxmlOnly);
+            if (!complete || plainAdded != libxmlAdded || plain->getChildSource() != libxml->getChildSource())
+                __builtin_trap();
+        }
+    }
 
     QString message;
     CTovAffiliateSearchService::readStatus(doc.get(), message);

@@ -8,15 +8,21 @@ class Node;
 
 namespace DomParsers {
 
-// XML with libxml2's SAX interface: no namespace processing (prefixed names are kept as
+// XML: no namespace processing (prefixed names are kept as
 // written), no DTD and no external entities, whitespace-only text between elements
 // dropped. Stops at the first fault, keeping what was read; complete (when given) tells
 // whether the whole text was read without one. Returns the number of top-level nodes
 // appended to parent.
 int parseXml(Document* document, Node* parent, const QString& text, bool* complete = nullptr);
-// The same over UTF-8 bytes, which must be valid UTF-8 (the parser reads them as they
+// Which reader takes XML text: the module's own reader of plain XML when it can read the
+// whole text, libxml2 otherwise (the normal case); or one of them alone, for tests that
+// hold the two to the same nodes. The plain reader alone returns -1 for text it leaves.
+enum class XmlReader { Either, PlainOnly, LibxmlOnly };
+
+// The same over UTF-8 bytes, which must be valid UTF-8 (the readers take them as they
 // stand).
-int parseXmlUtf8(Document* document, Node* parent, QByteArrayView utf8, bool* complete = nullptr);
+int parseXmlUtf8(Document* document, Node* parent, QByteArrayView utf8, bool* complete = nullptr,
+                 XmlReader which = XmlReader::Either);
 
 // The parser's UTF-8 as text. Unlike QString::fromUtf8, a byte-order mark at the start
 // is kept: inside a document U+FEFF is a character like any other.

@@ -1,6 +1,7 @@
 #include "CFileEngineer.h"
 #include "DOM.h"
 #include "Document.h"
+#include "DomParsers.h"
 #include "QtPrinters.h"
 
 #include <QRandomGenerator>
@@ -207,6 +208,83 @@ TEST(XmlDocument, BytesReadAsTheirConversionToTextWould)
     doc->appendChild(r);
     EXPECT_EQ(doc->createNodesFromUtf8("<a/>text<b/>", r), 3);
     EXPECT_EQ(doc->getChildSource(), "<r><a/>text<b/></r>");
+}
+
+// The module's own reader takes plain XML and must give exactly what libxml2 gives; all
+// else it leaves to libxml2 whole.
+TEST(XmlDocument, PlainReaderGivesLibxmlsNodesOrLeavesTheText)
+{
+    struct Case {
+        QByteArray xml;
+        bool plain; // read by the plain reader
+    };
+    const QByteArray deep = QByteArray("<d>").repeated(201) + QByteArray("</d>").repeated(201);
+    const Case cases[] = {
+        {kAnswer, true},
+        {"<?xml version='1.0' standalone='yes'?><!-- c --><r a='x\"y' b=\"p&amp;q&lt;&#x41;&#10;\" c=\"t\tn\nx\">"
+         "<e/>  <f>a&#38;b&#x1F600;]</f><!--in--></r><!--after-->\n",
+         true},
+        {"<r x=\"1\" xmlns:p=\"u\" y=\"2\" xmlns=\"d\"><p:a p:b=\"3\" q:c=\"4\"/></r>", true},
+        {"<r>\n  <a> keep </a>\n  <!--c-->\n  <b>\t</b>\n</r>", true},
+        {"<r>a&#13;b&gt;]]b]</r>", true},
+        {"<a><a><a>x</a></a></a >", true},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\" ?><r/>", true},
+        {"<r a=\"\xEF\xBB\xBF\xE6\x97\xA5\">\xE6\x97\xA5\xEF\xBB\xBF\xEF\xBF\xBD\xF0\x9F\x98\x80</r>", true},
+        {"<r><!-- a-b --><s xmlns:p='u'/><t xmlns:p='v'/></r>", true},
+        {"<r>a\r\nb</r>", false},
+        {"<r><![CDATA[x]]></r>", false},
+        {"<r><?pi x?></r>", false},
+        {"<!DOCTYPE r><r/>", false},
+        {"<r>a]]>b</r>", false},
+        {"<r>&nbsp;</r>", false},
+        {"<r>&#0;</r>", false},
+        {"<r>&#xFFFE;</r>", false},
+        {"<r>\xEF\xBF\xBE</r>", false},
+        {QByteArray("<r>\x01</r>"), false},
+        {"<r a='1' a='2'/>", false},
+        {"<r xmlns:p='u'><s xmlns:p='u'/></r>", false},
+        {"<r xmlns:p=''/>", false},
+        {"<\xE6\x97\xA5/>", false},
+        {"<a:b:c/>", false},
+        {"<r><!-- a -- b --></r>", false},
+        {"<r/>text", false},
+        {"<r><a></b></r>", false},
+        {"<r><a>", false},
+        {" <?xml version=\"1.0\"?><r/>", false},
+        {"<?xml version=\"1.1\"?><r/>", false},
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r/>", false},
+        {"<r a=\"<\"/>", false},
+        {deep, false},
+        {"<a>x<\xEF\xBB\xBF", false},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.xml.left(60).toStdString();
+        std::unique_ptr<Document> plain(DOM::getDOM()->createDocument("Root"));
+        const int plainAdded = DomParsers::parseXmlUtf8(plain.get(), plain.get(), c.xml, nullptr,
+                                                        DomParsers::XmlReader::PlainOnly);
+        EXPECT_EQ(plainAdded >= 0, c.plain) << name;
+        if (!c.plain)
+            EXPECT_FALSE(plain->hasChildNodes()) << name; // nothing of the attempt stays
+
+        std::unique_ptr<Document> either(DOM::getDOM()->createDocument("Root"));
+        std::unique_ptr<Document> libxml(DOM::getDOM()->createDocument("Root"));
+        bool eitherComplete = false, libxmlComplete = false;
+        const int eitherAdded = DomParsers::parseXmlUtf8(either.get(), either.get(), c.xml, &eitherComplete);
+        const int libxmlAdded = DomParsers::parseXmlUtf8(libxml.get(), libxml.get(), c.xml, &libxmlComplete,
+                                                         DomParsers::XmlReader::LibxmlOnly);
+        EXPECT_EQ(either->getChildSource(), libxml->getChildSource()) << name;
+        EXPECT_EQ(eitherAdded, libxmlAdded) << name;
+        EXPECT_EQ(eitherComplete, libxmlComplete) << name;
+        if (c.plain)
+            EXPECT_TRUE(libxmlComplete) << name;
+    }
+
+    // Below an element, as a fragment.
+    std::unique_ptr<Document> doc(DOM::getDOM()->createDocument("Root"));
+    Element* r = doc->createElement("r");
+    doc->appendChild(r);
+    EXPECT_EQ(DomParsers::parseXmlUtf8(doc.get(), r, "<a/>text<b x='1'/>", nullptr, DomParsers::XmlReader::PlainOnly), 3);
+    EXPECT_EQ(doc->getChildSource(), "<r><a/>text<b x=\"1\"/></r>");
 }
 
 TEST(XmlDocument, TextValuesReadLateReplacedOrMovedStayRight)
