@@ -367,6 +367,16 @@ private:
         return size_t(end - p) >= n && std::memcmp(p, literal, n) == 0;
     }
 
+    // After a name: S? '=' S? and the opening quote of its value, where p stops.
+    bool atValue()
+    {
+        skipSpace();
+        if (!take('='))
+            return false;
+        skipSpace();
+        return p < end && (*p == '"' || *p == '\'');
+    }
+
     bool take(char c)
     {
         if (p == end || *p != c)
@@ -599,11 +609,7 @@ private:
             const std::string_view attribute = readName();
             if (attribute.empty())
                 return false;
-            skipSpace();
-            if (!take('='))
-                return false;
-            skipSpace();
-            if (p == end || (*p != '"' && *p != '\''))
+            if (!atValue())
                 return false;
             if (attributes.size() == count)
                 attributes.emplace_back();
@@ -706,11 +712,7 @@ private:
                 return false;
             }
             p += std::strlen(name);
-            skipSpace();
-            if (!take('='))
-                return false;
-            skipSpace();
-            if (p == end || (*p != '"' && *p != '\''))
+            if (!atValue())
                 return false;
             const char quote = *p++;
             const char* from = p;
