@@ -12,6 +12,25 @@
 #include <cstdint>
 #include <memory>
 
+namespace {
+
+bool rootHoldsWhitespaceAlone(const Document* doc)
+{
+    const Element* root = doc->getDocumentElement();
+    if (!root || !root->getFirstChild())
+        return false;
+    for (const Node* c = root->getFirstChild(); c; c = c->getNextSibling()) {
+        if (c->getNodeType() != Node::TEXT_NODE)
+            return false;
+        for (const QChar ch : c->getNodeValue())
+            if (ch != u' ' && ch != u'\t' && ch != u'\n' && ch != u'\r')
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -53,9 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // What was read is written as well-formed markup that reads back the same (the
     // readers above only look, so the document is still as it was written).
+    // One exception, made for the module's stores: a root element holding whitespace
+    // alone is written as layout with its line breaks as they stand (an empty store ends
+    // in CR LF), and a carriage return written so comes back as a line feed.
     std::unique_ptr<Document> again(DOM::getDOM()->createDocument(QStringLiteral("Root")));
     again->createNodes(once, int(once.size()), nullptr, false);
-    if (doc->getDocumentElement() && again->getChildSource() != once)
+    QString expected = once;
+    if (rootHoldsWhitespaceAlone(doc.get()))
+        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (doc->getDocumentElement() && again->getChildSource() != expected)
         __builtin_trap();
     return 0;
 }

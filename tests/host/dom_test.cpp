@@ -231,6 +231,7 @@ TEST(XmlDocument, PlainReaderGivesLibxmlsNodesOrLeavesTheText)
         {"<?xml version=\"1.0\" encoding=\"utf-8\" ?><r/>", true},
         {"<r a=\"\xEF\xBB\xBF\xE6\x97\xA5\">\xE6\x97\xA5\xEF\xBB\xBF\xEF\xBF\xBD\xF0\x9F\x98\x80</r>", true},
         {"<r><!-- a-b --><s xmlns:p='u'/><t xmlns:p='v'/></r>", true},
+        {"<r a=\"x&#13;&#9;y\" b = 'q' >&#xD;&#65536;&#x10FFFF;<!---->\t</r\n>", true},
         {"<r>a\r\nb</r>", false},
         {"<r><![CDATA[x]]></r>", false},
         {"<r><?pi x?></r>", false},
