@@ -14,19 +14,22 @@
 
 namespace {
 
-bool rootHoldsWhitespaceAlone(const Document* doc)
+// Whether the root element holds a text of whitespace alone with a carriage return: the
+// writer puts those down as layout, line breaks as they stand, and they come back as line
+// feeds. Everywhere else a carriage return is written as a reference.
+bool rootHoldsRawLineBreaks(const Document* doc)
 {
     const Element* root = doc->getDocumentElement();
-    if (!root || !root->getFirstChild())
-        return false;
-    for (const Node* c = root->getFirstChild(); c; c = c->getNextSibling()) {
-        if (c->getNodeType() != Node::TEXT_NODE)
-            return false;
+    for (const Node* c = root ? root->getFirstChild() : nullptr; c; c = c->getNextSibling()) {
+        if (c->getNodeType() != Node::TEXT_NODE || !c->getNodeValue().contains(u'\r'))
+            continue;
+        bool blank = true;
         for (const QChar ch : c->getNodeValue())
-            if (ch != u' ' && ch != u'\t' && ch != u'\n' && ch != u'\r')
-                return false;
+            blank = blank && (ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r');
+        if (blank)
+            return true;
     }
-    return true;
+    return false;
 }
 
 } // namespace
@@ -72,13 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // What was read is written as well-formed markup that reads back the same (the
     // readers above only look, so the document is still as it was written).
-    // One exception, made for the module's stores: a root element holding whitespace
-    // alone is written as layout with its line breaks as they stand (an empty store ends
-    // in CR LF), and a carriage return written so comes back as a line feed.
+    // One exception, made for the module's stores: whitespace alone in the root element
+    // is written as layout with its line breaks as they stand (an empty store ends in
+    // CR LF), and a carriage return written so comes back as a line feed.
     std::unique_ptr<Document> again(DOM::getDOM()->createDocument(QStringLiteral("Root")));
     again->createNodes(once, int(once.size()), nullptr, false);
     QString expected = once;
-    if (rootHoldsWhitespaceAlone(doc.get()))
+    if (rootHoldsRawLineBreaks(doc.get()))
         expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (doc->getDocumentElement() && again->getChildSource() != expected)
         __builtin_trap();
