@@ -15,7 +15,11 @@
 
 namespace {
 
-constexpr long kChunk = 1024;
+// The body is taken in chunks of this size, the cancel flag read before each; libcurl
+// itself reads from the connection in larger blocks, each a few chunks, so that a large
+// answer costs few system calls.
+constexpr size_t kChunk = 1024;
+constexpr long kReadBlock = 64 * 1024;
 // Windows paths of this length and more cannot be opened; the cache keeps to that rule
 // so that one cache folder serves every platform alike.
 constexpr int kMaxPath = 260;
@@ -83,23 +87,32 @@ size_t CTovAffWebAccess::onBody(char* data, size_t size, size_t count, void* use
             t->refused = true;
             return 0;
         }
+        // Room for the whole body at once when its length is told and allowed.
+        curl_off_t length = -1;
+        curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (t->memory && length > 0 && length <= t->limit)
+            t->memory->reserve(qsizetype(length));
     }
     if (qint64(*t->received) + qint64(n) > t->limit) {
         t->refused = true;
         return 0;
     }
-    *t->received += quint32(n);
-    if (t->cancelRequested()) {
-        t->cancelled = true;
-        return 0; // stops the transfer
-    }
-    if (t->file) {
-        if (t->file->write(data, qint64(n)) != qint64(n)) {
-            t->writeFailed = true;
-            return 0;
+    for (size_t done = 0; done < n;) {
+        const size_t chunk = qMin(kChunk, n - done);
+        *t->received += quint32(chunk);
+        if (t->cancelRequested()) {
+            t->cancelled = true;
+            return 0; // stops the transfer
         }
-    } else {
-        t->memory->append(data, qsizetype(n));
+        if (t->file) {
+            if (t->file->write(data + done, qint64(chunk)) != qint64(chunk)) {
+                t->writeFailed = true;
+                return 0;
+            }
+        } else {
+            t->memory->append(data + done, qsizetype(chunk));
+        }
+        done += chunk;
     }
     return n;
 }
@@ -193,7 +206,7 @@ int CTovAffWebAccess::perform(const QString& server, int port, const QString& ob
     curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kChunk);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReadBlock);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CTovAffWebAccess::onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
