@@ -229,11 +229,15 @@ void Search_WorkerRun(benchmark::State& state)
     worker.m_pOwner = &service;
     for (auto _ : state) {
         worker.Run(); // on this thread: the work itself, without the dialog's wait
+        // The products belong to the page from here on: letting them go is not the
+        // worker's work.
+        state.PauseTiming();
         if (service.getState() != CTovAffiliateSearchService::StateSuccess || service.getProducts().size() != 30)
             state.SkipWithError("the search did not succeed");
         for (ProductItem* item : service.getProducts())
             ProductItem::release(item);
         service.getProducts().clear();
+        state.ResumeTiming();
     }
 }
 
