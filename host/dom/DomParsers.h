@@ -24,6 +24,13 @@ enum class XmlReader { Either, PlainOnly, LibxmlOnly };
 int parseXmlUtf8(Document* document, Node* parent, QByteArrayView utf8, bool* complete = nullptr,
                  XmlReader which = XmlReader::Either);
 
+// Whether XML allows the character at all (its Char production).
+inline bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 // The parser's UTF-8 as text. Unlike QString::fromUtf8, a byte-order mark at the start
 // is kept: inside a document U+FEFF is a character like any other.
 QString textFromUtf8(const char* bytes, qsizetype length);

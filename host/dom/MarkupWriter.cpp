@@ -1,6 +1,7 @@
 #include "MarkupWriter.h"
 
 #include "Document.h"
+#include "DomParsers.h"
 #include "HtmlRules.h"
 #include "PageSource.h"
 
@@ -14,11 +15,7 @@ enum class Escape {
     XmlAttribute,
 };
 
-bool isXmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
-}
+using DomParsers::isXmlChar;
 
 void appendEscaped(QString& out, const QString& text, Escape mode)
 {

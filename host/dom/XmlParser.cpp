@@ -421,25 +421,6 @@ private:
         return {from, size_t(q - from)};
     }
 
-    static void appendUtf8(std::string& into, char32_t c)
-    {
-        if (c < 0x80) {
-            into += char(c);
-        } else if (c < 0x800) {
-            into += char(0xC0 | (c >> 6));
-            into += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            into += char(0xE0 | (c >> 12));
-            into += char(0x80 | ((c >> 6) & 0x3F));
-            into += char(0x80 | (c & 0x3F));
-        } else {
-            into += char(0xF0 | (c >> 18));
-            into += char(0x80 | ((c >> 12) & 0x3F));
-            into += char(0x80 | ((c >> 6) & 0x3F));
-            into += char(0x80 | (c & 0x3F));
-        }
-    }
-
     // At '&': a predefined entity or a character reference, appended as UTF-8.
     bool readReference(std::string& into)
     {
@@ -477,11 +458,10 @@ private:
         }
         if (digits == 0 || !take(';'))
             return false;
-        const bool isChar = value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF)
-            || (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
-        if (!isChar)
+        if (!DomParsers::isXmlChar(value))
             return false;
-        appendUtf8(into, value);
+        const QByteArray utf8 = QStringView(QChar::fromUcs4(value)).toUtf8();
+        into.append(utf8.constData(), size_t(utf8.size()));
         return true;
     }
 

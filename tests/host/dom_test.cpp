@@ -264,8 +264,9 @@ TEST(XmlDocument, PlainReaderGivesLibxmlsNodesOrLeavesTheText)
         const int plainAdded = DomParsers::parseXmlUtf8(plain.get(), plain.get(), c.xml, nullptr,
                                                         DomParsers::XmlReader::PlainOnly);
         EXPECT_EQ(plainAdded >= 0, c.plain) << name;
-        if (!c.plain)
+        if (!c.plain) {
             EXPECT_FALSE(plain->hasChildNodes()) << name; // nothing of the attempt stays
+        }
 
         std::unique_ptr<Document> either(DOM::getDOM()->createDocument("Root"));
         std::unique_ptr<Document> libxml(DOM::getDOM()->createDocument("Root"));
@@ -276,8 +277,9 @@ TEST(XmlDocument, PlainReaderGivesLibxmlsNodesOrLeavesTheText)
         EXPECT_EQ(either->getChildSource(), libxml->getChildSource()) << name;
         EXPECT_EQ(eitherAdded, libxmlAdded) << name;
         EXPECT_EQ(eitherComplete, libxmlComplete) << name;
-        if (c.plain)
+        if (c.plain) {
             EXPECT_TRUE(libxmlComplete) << name;
+        }
     }
 
     // Below an element, as a fragment.
