@@ -7,8 +7,10 @@
 #include "DOM.h"
 #include "Document.h"
 #include "DomParsers.h"
+#include "NodeList.h"
 #include "ProductItem.h"
 
+#include <QHash>
 #include <cstdint>
 #include <memory>
 
@@ -67,8 +69,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CTovAffiliateSearchService::readStatus(doc.get(), message);
     int count = 0, page = 0, pageCount = 0;
     CTovAffiliateSearchService::readPaging(doc.get(), count, page, pageCount);
+    // Products are read from a document whose texts nobody has read yet (the worker's
+    // case), and each field must hold the text of the last element of its name.
+    std::unique_ptr<Document> unread(DOM::getDOM()->createDocument(QStringLiteral("Root")));
+    unread->createNodesFromUtf8(bytes);
     QList<ProductItem*> products;
-    CTovAffiliateSearchService::readProducts(doc.get(), products);
+    CTovAffiliateSearchService::readProducts(unread.get(), products);
+    const NodeList items = doc->getElementsByTagName(QStringLiteral("Item"));
+    if (items.length() != products.size())
+        __builtin_trap();
+    for (int i = 0; i < items.length(); ++i) {
+        QHash<QString, QString> expected;
+        for (const Node* n = items.item(i)->getFirstChild(); n; n = n->getNextSibling()) {
+            if (n->getNodeType() == Node::ELEMENT_NODE)
+                expected.insert(static_cast<const Element*>(n)->getTagName(), static_cast<const Element*>(n)->getText());
+        }
+        if (products[i]->fieldCount() != expected.size())
+            __builtin_trap();
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            if (products[i]->field(it.key()) != it.value())
+                __builtin_trap();
+        }
+    }
     for (ProductItem* p : products)
         ProductItem::release(p);
     CTovAffiliateSearchService::readAccountCheck(doc.get());

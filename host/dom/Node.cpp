@@ -29,6 +29,17 @@ void Node::decodeValue() const
     m_utf8 = nullptr;
 }
 
+QByteArrayView Node::valueUtf8(QByteArray& made) const
+{
+    if (!m_utf8) {
+        made = m_value.toUtf8();
+        return made;
+    }
+    std::int32_t length;
+    std::memcpy(&length, m_utf8, sizeof length);
+    return QByteArrayView(m_utf8 + sizeof length, length);
+}
+
 void Node::deleteChildren()
 {
     // Deleted without recursion and without a work list: a node's children are spliced

@@ -4,6 +4,7 @@
 //
 // Names are compared with case in XML documents and without case in HTML pages, the
 // way the host's parsers produce them.
+#include <QByteArrayView>
 #include <QString>
 
 #include <new>
@@ -44,6 +45,10 @@ public:
             decodeValue();
         return m_value;
     }
+    // The value as UTF-8: the bytes kept while it has not been read as text, which stays
+    // unread; otherwise made holds the text's conversion and the view points into it.
+    // For a reader that takes many values once each and decodes few of them.
+    QByteArrayView valueUtf8(QByteArray& made) const;
     void setNodeValue(const QString& value)
     {
         m_value = value;

@@ -15,6 +15,9 @@
 
 #include "AfxMainWnd.h"
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 using tovaff::IDS_DOWNLOADING_PRODUCTS;
@@ -175,22 +178,43 @@ void CTovAffiliateSearchService::readPaging(Document* document, int& count, int&
 void CTovAffiliateSearchService::readProducts(Document* document, QList<ProductItem*>& products)
 {
     const NodeList items = document->getElementsByTagName(QStringLiteral("Item"));
+    std::vector<QByteArrayView> values;
+    QList<QByteArray> made; // texts that were not in the document as UTF-8
     for (int i = 0; i < items.length(); ++i) {
         auto* product = new ProductItem;
         products.append(product);
         const Element* item = items.item(i);
-        product->reserveFields(item->childCount());
-        for (Node* n = item->getFirstChild(); n; n = n->getNextSibling()) {
+        std::vector<ProductItem::Field> fields;
+        fields.reserve(size_t(item->childCount()));
+        values.clear();
+        made.clear();
+        qsizetype size = 0;
+        for (const Node* n = item->getFirstChild(); n; n = n->getNextSibling()) {
             if (n->getNodeType() != Node::ELEMENT_NODE)
                 continue;
             const auto* field = static_cast<const Element*>(n);
-            // A field's text is nearly always its one text node: taken as it stands.
+            // A field's text is nearly always its one text node, taken as it stands.
             const Node* only = field->getFirstChild();
-            if (only && !only->getNextSibling() && only->getNodeType() == Node::TEXT_NODE)
-                product->setField(field->getTagName(), only->getNodeValue());
-            else
-                product->setField(field->getTagName(), field->getText());
+            if (only && !only->getNextSibling() && only->getNodeType() == Node::TEXT_NODE) {
+                QByteArray converted;
+                values.push_back(only->valueUtf8(converted));
+                if (!converted.isNull())
+                    made.append(std::move(converted)); // the view points into its bytes
+            } else {
+                made.append(field->getText().toUtf8());
+                values.push_back(made.last());
+            }
+            fields.push_back({field->getTagName(), size, values.back().size()});
+            size += values.back().size();
         }
+        QByteArray utf8(size, Qt::Uninitialized);
+        char* out = utf8.data();
+        for (const QByteArrayView value : values) {
+            if (!value.isEmpty())
+                std::memcpy(out, value.data(), size_t(value.size()));
+            out += value.size();
+        }
+        product->setFields(std::move(utf8), std::move(fields));
     }
 }
 

@@ -79,12 +79,44 @@ TEST(AnswerReading, PagingAndProducts)
     ASSERT_EQ(products.size(), 2);
     EXPECT_EQ(products[0]->field("a"), "2"); // the later of a repeated name
     EXPECT_EQ(products[0]->field("b"), "");
-    EXPECT_EQ(products[0]->fields().size(), 2);
+    EXPECT_EQ(products[0]->fieldCount(), 2);
     EXPECT_EQ(products[1]->field("a"), "3");
     EXPECT_EQ(products[1]->field("missing"), "");
     EXPECT_EQ(products[0]->refCount(), 1);
     for (ProductItem* p : products)
         ProductItem::release(p);
+}
+
+// A product keeps each field's text exactly, whether the reader finds it as the answer's
+// bytes or already read as text, as one text node or in several pieces.
+TEST(AnswerReading, ProductFieldsKeepTheirText)
+{
+    struct Case { QByteArray field; QString text; };
+    const Case cases[] = {
+        {"<f>plain</f>", "plain"},
+        {"<f>\xE5\x95\x86\xE5\x93\x81 \xF0\x9F\x98\x80</f>", QString::fromUtf8("商品 😀")},
+        {"<f>\xEF\xBB\xBFmark</f>", QChar(0xFEFF) + QString("mark")}, // U+FEFF at the start stays
+        {"<f>a&amp;b&#x5546;</f>", QString::fromUtf8("a&b商")},
+        {"<f>x<!--c-->y<g>z</g></f>", "xyz"},
+        {"<f><![CDATA[<b>]]></f>", "<b>"},
+        {"<f></f>", ""},
+        {"<f/>", ""},
+    };
+    for (const bool readFirst : {false, true}) {
+        for (const Case& c : cases) {
+            std::unique_ptr<Document> doc(DOM::getDOM()->createDocument("Root"));
+            doc->createNodesFromUtf8("<Item><n>1</n>" + c.field + "<z/></Item>");
+            if (readFirst)
+                doc->getTextContent();
+            QList<ProductItem*> products;
+            CTovAffiliateSearchService::readProducts(doc.get(), products);
+            ASSERT_EQ(products.size(), 1);
+            EXPECT_EQ(products[0]->field("f"), c.text) << c.field.toStdString() << " read first: " << readFirst;
+            EXPECT_EQ(products[0]->field("n"), "1") << c.field.toStdString();
+            EXPECT_EQ(products[0]->fieldCount(), 3) << c.field.toStdString();
+            ProductItem::release(products[0]);
+        }
+    }
 }
 
 TEST(AnswerReading, FirstRejectedIdentifierDecides)
