@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // XML is read with libxml2's SAX interface straight into the host's nodes: it reads the
 // service's answers several times faster than a stream reader, which matters because
 // every search waits for it. No tree of libxml2's own is built.
@@ -346,10 +350,46 @@ private:
     // loops work on a local pointer: p is a member that any char store could change.
     const char* scan(const char* from, unsigned char stop) const
     {
+#ifdef __SSE2__
+        if (stop == StopText)
+            from = skipText(from);
+#endif
         while (from < end && !(cls(*from) & stop))
             ++from;
         return from;
     }
+
+#ifdef __SSE2__
+    // Character data, sixteen bytes at a time, up to the first byte that may stop it: a
+    // control, a lead byte 0xED or 0xEF, '<', '&' or ']'. Tab and line feed do not stop
+    // text; they are passed here one at a time.
+    const char* skipText(const char* from) const
+    {
+        const __m128i controlMax = _mm_set1_epi8(0x1F);
+        const __m128i leadBit = _mm_set1_epi8(0x02);
+        const __m128i lead = _mm_set1_epi8(char(0xEF));
+        const __m128i lt = _mm_set1_epi8('<');
+        const __m128i amp = _mm_set1_epi8('&');
+        const __m128i bracket = _mm_set1_epi8(']');
+        while (end - from >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, controlMax), controlMax);
+            const __m128i leads = _mm_cmpeq_epi8(_mm_or_si128(v, leadBit), lead);
+            const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                               _mm_cmpeq_epi8(v, bracket));
+            const int found = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, leads), marks));
+            if (!found) {
+                from += 16;
+                continue;
+            }
+            const char* at = from + __builtin_ctz(unsigned(found));
+            if (cls(*at) & StopText)
+                return at;
+            from = at + 1; // a tab or a line feed
+        }
+        return from;
+    }
+#endif
 
     bool skipSpace()
     {

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -219,7 +220,7 @@ TEST(XmlDocument, PlainReaderGivesLibxmlsNodesOrLeavesTheText)
         bool plain; // read by the plain reader
     };
     const QByteArray deep = QByteArray("<d>").repeated(201) + QByteArray("</d>").repeated(201);
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {kAnswer, true},
         {"<?xml version='1.0' standalone='yes'?><!-- c --><r a='x\"y' b=\"p&amp;q&lt;&#x41;&#10;\" c=\"t\tn\nx\">"
          "<e/>  <f>a&#38;b&#x1F600;]</f><!--in--></r><!--after-->\n",
@@ -258,6 +259,15 @@ TEST(XmlDocument, PlainReaderGivesLibxmlsNodesOrLeavesTheText)
         {deep, false},
         {"<a>x<\xEF\xBB\xBF", false},
     };
+    // The same inside long character data, which the reader passes many bytes at a time.
+    const QByteArray before(20, 'a'), after(20, 'b');
+    for (const QByteArray& piece : {QByteArray("\t\n"), QByteArray("]"), QByteArray("]]"), QByteArray("&amp;"),
+                                    QByteArray("\xEF\xBC\x81\xEF\xBF\xBD\xED\x9F\xBF"), QByteArray("<!--c-->")})
+        cases.push_back({"<r>" + before + piece + after + "</r>", true});
+    for (const QByteArray& piece : {QByteArray("\r"), QByteArray("]]>"), QByteArray("\x01"), QByteArray("\x1F"),
+                                    QByteArray("\xEF\xBF\xBE"), QByteArray("&nbsp;"), QByteArray("<?pi?>"),
+                                    QByteArray("<![CDATA[x]]>")})
+        cases.push_back({"<r>" + before + piece + after + "</r>", false});
     for (const Case& c : cases) {
         const std::string name = c.xml.left(60).toStdString();
         std::unique_ptr<Document> plain(DOM::getDOM()->createDocument("Root"));
