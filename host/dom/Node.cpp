@@ -175,8 +175,9 @@ Node* Node::removeChild(Node* child)
 
 bool Node::namesMatch(const QString& a, const QString& b) const
 {
-    const bool html = m_owner && m_owner->isHtml();
-    return a.compare(b, html ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+    if (m_owner && m_owner->isHtml())
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a == b;
 }
 
 Element* Node::getChildNodeByTagName(const QString& name, int index) const

@@ -69,6 +69,18 @@ public:
     // Takes ownership of child, moving it from its old parent. Returns child, or null
     // when child is null, belongs to another document or is this node or an ancestor.
     Node* appendChild(Node* child);
+    // Appends a node that this node's document has just made and that has no parent
+    // and no children yet: a reader's way, without appendChild's checks.
+    void appendNew(Node* child)
+    {
+        child->m_parent = this;
+        child->m_previous = m_lastChild;
+        if (m_lastChild)
+            m_lastChild->m_next = child;
+        else
+            m_firstChild = child;
+        m_lastChild = child;
+    }
     // Inserts child before ref (a child of this node); a null ref appends.
     Node* insertBefore(Node* child, Node* ref);
     // Detaches child; the caller owns it afterwards. Null when it is not a child.

@@ -103,13 +103,15 @@ struct Reader {
     bool currentHasElement = true; // whitespace text in it is layout
     NameTable names;
     std::string text;         // character data not yet made into a node (UTF-8)
+    // Or, while text is empty, such data read in one piece and still in the input.
+    std::string_view textRun;
     bool skipWrapper = false; // a fragment's neutral wrapper element
     bool refused = false;     // stopped at a DTD
     int added = 0;
 
     void append(Node* node)
     {
-        current->appendChild(node);
+        current->appendNew(node);
         if (current == root)
             ++added;
     }
@@ -145,16 +147,18 @@ struct Reader {
     // already holds elements.
     void flushText(bool beforeStartTag)
     {
-        if (text.empty())
+        const std::string_view pending = text.empty() ? textRun : std::string_view(text);
+        if (pending.empty())
             return;
-        if (!((beforeStartTag || currentHasElement) && blank(text.data(), text.size()))) {
+        if (!((beforeStartTag || currentHasElement) && blank(pending.data(), pending.size()))) {
             Node* last = current->getLastChild();
             if (last && last->getNodeType() == Node::TEXT_NODE)
-                last->setNodeValue(last->getNodeValue() + fromUtf8(text.data(), qsizetype(text.size())));
+                last->setNodeValue(last->getNodeValue() + fromUtf8(pending.data(), qsizetype(pending.size())));
             else
-                append(document->createTextInPool(QByteArrayView(text.data(), qsizetype(text.size()))));
+                append(document->createTextInPool(QByteArrayView(pending.data(), qsizetype(pending.size()))));
         }
         text.clear(); // keeps the buffer for the next run of character data
+        textRun = {};
     }
 
     // Whitespace kept before the first child element (next to a comment, say) is
@@ -508,6 +512,10 @@ private:
     // Character data up to the next '<', into the reader's pending text.
     bool readText()
     {
+        if (!r.textRun.empty()) { // every tag makes the text before it a node: not reached
+            r.text.append(r.textRun);
+            r.textRun = {};
+        }
         const char* run = p;
         for (;;) {
             p = scan(p, StopText);
@@ -515,7 +523,10 @@ private:
                 return false;
             switch (*p) {
             case '<':
-                r.text.append(run, size_t(p - run));
+                if (r.text.empty())
+                    r.textRun = std::string_view(run, size_t(p - run)); // the usual text: one piece
+                else
+                    r.text.append(run, size_t(p - run));
                 return true;
             case ']':
                 if (p[1] == ']' && end - p >= 3 && p[2] == '>')
