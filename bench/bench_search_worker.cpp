@@ -33,6 +33,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -241,6 +242,74 @@ void Search_WorkerRun(benchmark::State& state)
     }
 }
 
+// The goal's own measure: the work and a bare GET taken in turn, each timed, in
+// alternating order. The simulator's time for an answer drifts by a fifth over a run;
+// pairs taken moments apart see the same drift, so their ratio holds still where a ratio
+// of two separately measured medians does not. The case's time is the work's; after
+// each pass, done() runs untimed.
+template <typename Work, typename Done>
+void pairedAgainstGet(benchmark::State& state, Work work, Done done)
+{
+    using Clock = std::chrono::steady_clock;
+    const Setup& s = setup();
+    Clock::duration getTime{}, workTime{};
+    bool getFirst = true;
+    for (auto _ : state) {
+        Clock::duration workOnce{};
+        auto get = [&] {
+            const auto start = Clock::now();
+            benchmark::DoNotOptimize(bareGet(s.urlFor(state)).size());
+            getTime += Clock::now() - start;
+        };
+        auto run = [&] {
+            const auto start = Clock::now();
+            work();
+            workOnce = Clock::now() - start;
+        };
+        if (getFirst) {
+            get();
+            run();
+        } else {
+            run();
+            get();
+        }
+        getFirst = !getFirst;
+        workTime += workOnce;
+        state.SetIterationTime(std::chrono::duration<double>(workOnce).count());
+        done();
+    }
+    state.counters["paired_ratio"] = getTime.count() ? double(workTime.count()) / double(getTime.count()) : 0.0;
+}
+
+void Paired_WorkerAgainstGet(benchmark::State& state)
+{
+    Setup& s = setup();
+    CTovAffiliateSearchService service(s.serverFor(state), &s.account);
+    CTovAffiliateSearchService::CTovAffLoadProductThread worker;
+    worker.m_pOwner = &service;
+    pairedAgainstGet(state, [&] { worker.Run(); }, [&] {
+        if (service.getState() != CTovAffiliateSearchService::StateSuccess || service.getProducts().size() != 30)
+            state.SkipWithError("the search did not succeed");
+        for (ProductItem* item : service.getProducts())
+            ProductItem::release(item);
+        service.getProducts().clear();
+    });
+}
+
+// The floor of any reader of the answer, measured the same way.
+void Paired_GetAndSaxPassAgainstGet(benchmark::State& state)
+{
+    const Setup& s = setup();
+    bool read = true;
+    pairedAgainstGet(state, [&] {
+        const std::string body = bareGet(s.urlFor(state));
+        read = tovbench::bareSaxPass(body.data(), int(body.size()));
+    }, [&] {
+        if (!read)
+            state.SkipWithError("the answer is not well formed");
+    });
+}
+
 // The web access alone, to tell its share from the answer reading's.
 void WebAccess_Request(benchmark::State& state)
 {
@@ -259,6 +328,8 @@ void WebAccess_Request(benchmark::State& state)
 BENCHMARK(Baseline_CurlGet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Reference_GetAndSaxPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Reference_GetAndDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Paired_WorkerAgainstGet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(Paired_GetAndSaxPassAgainstGet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(WebAccess_Request)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Search_WorkerRun)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
