@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark of a build and prints each measured case as a ratio against the
 # Baseline_ case with the same argument from the same run. Cases registered with
-# UseRealTime (their names end in /real_time: work that waits on a peer) compare wall
-# time; the others compare the CPU time of the measuring thread, which other work on a
-# busy machine disturbs far less.
+# UseRealTime (their names end in /real_time: work that waits on a peer) or timed by
+# hand (/manual_time) compare wall time; the others compare the CPU time of the measuring
+# thread, which other work on a busy machine disturbs far less.
 set -euo pipefail
 build=${1:-build}
 for exe in "$build"/bench/bench_*; do
@@ -15,9 +15,11 @@ for exe in "$build"/bench/bench_*; do
 import json, sys
 data = json.load(open(sys.argv[1]))
 medians = [b for b in data["benchmarks"] if b.get("aggregate_name") == "median"]
+def timed_by_wall(name):
+    return name.endswith("/real_time") or name.endswith("/manual_time")
 def key(name):
-    return name[: -len("/real_time")] if name.endswith("/real_time") else name
-med = {key(b["run_name"]): b["real_time" if b["run_name"].endswith("/real_time") else "cpu_time"] for b in medians}
+    return name.rsplit("/", 1)[0] if timed_by_wall(name) else name
+med = {key(b["run_name"]): b["real_time" if timed_by_wall(b["run_name"]) else "cpu_time"] for b in medians}
 # Counters other than the timings (memory held, say) are printed after the ratio.
 skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations", "real_time",
         "cpu_time", "time_unit", "aggregate_name", "aggregate_unit", "family_index", "per_family_instance_index",

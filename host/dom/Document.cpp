@@ -24,19 +24,19 @@ Element* Document::createElement(const QString& tagName)
 
 Node* Document::createTextNode(const QString& text)
 {
-    return new CharacterData(TEXT_NODE, this, text);
+    return new Text(this, text);
 }
 
 Node* Document::createTextInPool(QByteArrayView utf8)
 {
     // A long text would not fit a block (and would waste most of one): made text at once.
     if (utf8.size() > qsizetype(NodePool::kBlockSize / 8))
-        return createInPool<CharacterData>(TEXT_NODE, this, DomParsers::textFromUtf8(utf8.data(), utf8.size()));
+        return createInPool<Text>(this, DomParsers::textFromUtf8(utf8.data(), utf8.size()));
     const auto length = std::int32_t(utf8.size());
     auto* bytes = static_cast<char*>(m_pool.allocate(sizeof length + size_t(length), 1));
     std::memcpy(bytes, &length, sizeof length);
     std::memcpy(bytes + sizeof length, utf8.data(), size_t(length));
-    Node* node = createInPool<CharacterData>(TEXT_NODE, this, QString());
+    Node* node = createInPool<Text>(this, QString());
     node->setPooledUtf8Value(bytes);
     return node;
 }

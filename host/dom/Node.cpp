@@ -185,7 +185,7 @@ Element* Node::getChildNodeByTagName(const QString& name, int index) const
     if (index < 1)
         return nullptr;
     for (Node* c = m_firstChild; c; c = c->m_next) {
-        if (c->m_type == ELEMENT_NODE && namesMatch(c->getNodeName(), name) && --index == 0)
+        if (c->m_type == ELEMENT_NODE && namesMatch(static_cast<const Element*>(c)->getTagName(), name) && --index == 0)
             return static_cast<Element*>(c);
     }
     return nullptr;

@@ -127,7 +127,13 @@ private:
     Node* m_previous = nullptr;
 };
 
-// Text, comments, processing instructions and the doctype carry only their value.
+// A text node: its value alone.
+class Text : public Node {
+public:
+    Text(Document* owner, QString value) : Node(TEXT_NODE, owner, std::move(value)) {}
+};
+
+// Comments, processing instructions and the doctype carry their value and a name.
 class CharacterData : public Node {
 public:
     CharacterData(NodeType type, Document* owner, QString value, const QString& name = QString())
