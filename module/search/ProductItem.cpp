@@ -35,10 +35,3 @@ void ProductItem::setFields(QByteArray utf8, std::vector<Field> fields)
     m_utf8 = std::move(utf8);
     m_fields = std::move(fields);
 }
-
-void ProductItem::setField(const QString& name, const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    m_fields.push_back({name, m_utf8.size(), utf8.size()});
-    m_utf8 += utf8;
-}

@@ -36,7 +36,6 @@ public:
 
     // Fills the record: the fields in answer order and the UTF-8 they point into.
     void setFields(QByteArray utf8, std::vector<Field> fields);
-    void setField(const QString& name, const QString& text);
 
 private:
     ~ProductItem() = default;
