@@ -222,6 +222,18 @@ void Reference_GetAndDocument(benchmark::State& state)
     }
 }
 
+// After a worker's run: the search must have given the page's 30 products. They belong
+// to the page from here on, so letting them go is not the worker's work: callers keep it
+// out of the timing.
+void checkAndRelease(benchmark::State& state, CTovAffiliateSearchService& service)
+{
+    if (service.getState() != CTovAffiliateSearchService::StateSuccess || service.getProducts().size() != 30)
+        state.SkipWithError("the search did not succeed");
+    for (ProductItem* item : service.getProducts())
+        ProductItem::release(item);
+    service.getProducts().clear();
+}
+
 void Search_WorkerRun(benchmark::State& state)
 {
     Setup& s = setup();
@@ -230,14 +242,8 @@ void Search_WorkerRun(benchmark::State& state)
     worker.m_pOwner = &service;
     for (auto _ : state) {
         worker.Run(); // on this thread: the work itself, without the dialog's wait
-        // The products belong to the page from here on: letting them go is not the
-        // worker's work.
         state.PauseTiming();
-        if (service.getState() != CTovAffiliateSearchService::StateSuccess || service.getProducts().size() != 30)
-            state.SkipWithError("the search did not succeed");
-        for (ProductItem* item : service.getProducts())
-            ProductItem::release(item);
-        service.getProducts().clear();
+        checkAndRelease(state, service);
         state.ResumeTiming();
     }
 }
@@ -287,13 +293,7 @@ void Paired_WorkerAgainstGet(benchmark::State& state)
     CTovAffiliateSearchService service(s.serverFor(state), &s.account);
     CTovAffiliateSearchService::CTovAffLoadProductThread worker;
     worker.m_pOwner = &service;
-    pairedAgainstGet(state, [&] { worker.Run(); }, [&] {
-        if (service.getState() != CTovAffiliateSearchService::StateSuccess || service.getProducts().size() != 30)
-            state.SkipWithError("the search did not succeed");
-        for (ProductItem* item : service.getProducts())
-            ProductItem::release(item);
-        service.getProducts().clear();
-    });
+    pairedAgainstGet(state, [&] { worker.Run(); }, [&] { checkAndRelease(state, service); });
 }
 
 // The floor of any reader of the answer, measured the same way.

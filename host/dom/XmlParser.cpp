@@ -103,7 +103,8 @@ struct Reader {
     bool currentHasElement = true; // whitespace text in it is layout
     NameTable names;
     std::string text;         // character data not yet made into a node (UTF-8)
-    // Or, while text is empty, such data read in one piece and still in the input.
+    // Or, while text is empty, such data read in one piece and still in the input. Every
+    // tag flushes the text before it, so both are empty when character data begins.
     std::string_view textRun;
     bool skipWrapper = false; // a fragment's neutral wrapper element
     bool refused = false;     // stopped at a DTD
@@ -512,10 +513,6 @@ private:
     // Character data up to the next '<', into the reader's pending text.
     bool readText()
     {
-        if (!r.textRun.empty()) { // every tag makes the text before it a node: not reached
-            r.text.append(r.textRun);
-            r.textRun = {};
-        }
         const char* run = p;
         for (;;) {
             p = scan(p, StopText);
