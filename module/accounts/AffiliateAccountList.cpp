@@ -12,13 +12,12 @@
 
 namespace {
 
-AffiliateAccountList* g_accounts = nullptr;
-
-void releaseGlobalAccountList()
+AffiliateAccountList* makeGlobalAccountList()
 {
-    AffiliateAccountList* list = g_accounts;
-    g_accounts = nullptr;
-    releaseAccountList(list);
+    auto* list = new AffiliateAccountList;
+    loadAccounts(list);
+    list->saveOnRelease = true;
+    return list;
 }
 
 } // namespace
@@ -30,13 +29,7 @@ QString accountFileName()
 
 AffiliateAccountList* getAccountList()
 {
-    if (!g_accounts) {
-        g_accounts = new AffiliateAccountList;
-        loadAccounts(g_accounts);
-        g_accounts->saveOnRelease = true;
-        CTovAffModule::atUnload(&releaseGlobalAccountList);
-    }
-    return g_accounts;
+    return CTovAffModule::FirstUse<AffiliateAccountList>::get(&makeGlobalAccountList, &releaseAccountList);
 }
 
 int loadAccounts(AffiliateAccountList* list)

@@ -11,13 +11,11 @@
 
 namespace {
 
-AffiliateServerList* g_servers = nullptr;
-
-void releaseGlobalServerList()
+AffiliateServerList* makeGlobalServerList()
 {
-    AffiliateServerList* list = g_servers;
-    g_servers = nullptr;
-    releaseServerList(list);
+    auto* list = new AffiliateServerList;
+    loadServers(list);
+    return list;
 }
 
 // Children of parent named exactly name (the catalogue's list entries are matched with
@@ -88,12 +86,7 @@ QString serverFileName()
 
 AffiliateServerList* getServerList()
 {
-    if (!g_servers) {
-        g_servers = new AffiliateServerList;
-        loadServers(g_servers);
-        CTovAffModule::atUnload(&releaseGlobalServerList);
-    }
-    return g_servers;
+    return CTovAffModule::FirstUse<AffiliateServerList>::get(&makeGlobalServerList, &releaseServerList);
 }
 
 int loadServers(AffiliateServerList* list)
