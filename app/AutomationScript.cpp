@@ -46,6 +46,10 @@ const QHash<QString, Syntax>& syntaxes()
         {QStringLiteral("expect-file"), {2, 2, {}}},
         {QStringLiteral("expect-url"), {1, 1, {}}},
         {QStringLiteral("expect-pane"), {1, 1, {Flag}}},
+        {QStringLiteral("wizard"), {1, 1, {}}},
+        {QStringLiteral("expect-page"), {1, 1, {Number}}},
+        {QStringLiteral("context-menu"), {2, 2, {Number, Number}}},
+        {QStringLiteral("expect-menu"), {2, 2, {Number, Flag}}},
     };
     return table;
 }
@@ -133,6 +137,10 @@ QString checkArguments(const QString& name, const QStringList& args)
         return QStringLiteral("answer: '%1' is not ok, cancel, yes, no, abort, retry or ignore").arg(args[0]);
     if (name == QLatin1String("menu") && !menuNames().contains(args[0]))
         return QStringLiteral("menu: '%1' is not one of %2").arg(args[0], menuNames().join(QStringLiteral(", ")));
+    if (name == QLatin1String("wizard")
+        && !QStringList{QStringLiteral("back"), QStringLiteral("next"), QStringLiteral("finish"), QStringLiteral("cancel")}
+                .contains(args[0]))
+        return QStringLiteral("wizard: '%1' is not back, next, finish or cancel").arg(args[0]);
     if (name == QLatin1String("focus") && args[0] != QLatin1String("source") && args[0] != QLatin1String("preview"))
         return QStringLiteral("focus: '%1' is neither source nor preview").arg(args[0]);
     if ((name == QLatin1String("caret") || name == QLatin1String("caret-after") || name == QLatin1String("select"))

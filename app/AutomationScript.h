@@ -30,7 +30,8 @@
 //   save [PATH]            File > Save, or File > Save As PATH
 //   screenshot PATH [pane] save a PNG picture of the open dialog, else the main window
 //                          (of the affiliate pane alone with `pane`)
-//   expect-dialog ID       the modal dialog now open has template ID
+//   expect-dialog ID       the modal dialog now open has template ID (a wizard's is
+//                          its first page's)
 //   expect-text ID TEXT    the control with the ID shows TEXT
 //   expect-enabled ID 0|1  the control with the ID is disabled (0) or enabled (1)
 //   expect-message TEXT    the oldest message box not yet expected contains TEXT
@@ -40,6 +41,14 @@
 //   expect-file PATH REF   file PATH holds the same bytes as file REF
 //   expect-url TEXT        the last URL opened in the browser contains TEXT
 //   expect-pane 0|1        the affiliate pane is missing (0) or docked (1)
+//   wizard back|next|finish|cancel
+//                          press that button of the open wizard
+//   expect-page ID         the open wizard shows the page with template ID
+//   context-menu ID CMD    open the context menu of the list control ID (on its
+//                          selected row, or its empty area) and choose command CMD;
+//                          fails when the menu lacks CMD or has it disabled
+//   expect-menu CMD 0|1    command CMD of the last popup menu was disabled (0) or
+//                          enabled (1)
 //
 // A command that opens a modal dialog returns when the dialog closes; the lines after it
 // act on that dialog until one of them closes it. Every message box is answered OK when

@@ -9,6 +9,7 @@
 #include "WindowControls.h"
 #include "WindowDriver.h"
 #include "WindowMessages.h"
+#include "Wizard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,7 +87,7 @@ void ScriptRunner::dialogOpened(plat::Dialog& dialog)
 {
     // Nothing of the script is left to act on it (or it runs by itself): the seam's own
     // rule reports it and closes it.
-    if (dialog.templateId() == ProgressDialogTemplate || m_next >= m_script.commands.size() || !m_error.isEmpty()) {
+    if (dialog.seamTemplateId() == ProgressDialogTemplate || m_next >= m_script.commands.size() || !m_error.isEmpty()) {
         plat::ScopedSeam::dialogOpened(dialog);
         return;
     }
@@ -98,7 +99,7 @@ void ScriptRunner::dialogOpened(plat::Dialog& dialog)
     // can unwind and report.
     if (alive && alive->isVisible()) {
         if (m_error.isEmpty())
-            fail(QStringLiteral("the script ended with dialog %1 open").arg(dialog.templateId()));
+            fail(QStringLiteral("the script ended with dialog %1 open").arg(dialog.seamTemplateId()));
         alive->EndDialog(plat::IDCANCEL);
     }
 }
@@ -259,9 +260,47 @@ bool ScriptRunner::execute(const ScriptCommand& c)
     }
     if (name == QLatin1String("expect-dialog")) {
         plat::Dialog* dialog = openDialog();
-        if (!dialog || dialog->templateId() != a[0].toInt())
-            return fail(QStringLiteral("dialog %1 is not open (open: %2)").arg(a[0]).arg(dialog ? dialog->templateId() : 0));
+        if (!dialog || dialog->seamTemplateId() != a[0].toInt())
+            return fail(QStringLiteral("dialog %1 is not open (open: %2)").arg(a[0]).arg(dialog ? dialog->seamTemplateId() : 0));
         return true;
+    }
+    if (name == QLatin1String("wizard")) {
+        auto* wizard = qobject_cast<plat::WizardSheet*>(openDialog());
+        if (!wizard)
+            return fail(QStringLiteral("no wizard is open"));
+        const int id = a[0] == QLatin1String("back") ? plat::ID_WIZBACK
+            : a[0] == QLatin1String("next")          ? plat::ID_WIZNEXT
+            : a[0] == QLatin1String("finish")        ? plat::ID_WIZFINISH
+                                                     : plat::IDCANCEL;
+        return plat::WindowDriver(wizard->controls()).press(id)
+            || fail(QStringLiteral("the wizard's %1 button cannot be pressed").arg(a[0]));
+    }
+    if (name == QLatin1String("expect-page")) {
+        auto* wizard = qobject_cast<plat::WizardSheet*>(openDialog());
+        const int shown = wizard ? wizard->activePageTemplateId() : 0;
+        return shown == a[0].toInt() || fail(QStringLiteral("the wizard shows page %1, not %2").arg(shown).arg(a[0]));
+    }
+    if (name == QLatin1String("context-menu")) {
+        const int id = a[0].toInt();
+        const int command = a[1].toInt();
+        plat::WindowControls* controls = windowWith(id);
+        const qsizetype shownBefore = shownMenus().size();
+        chooseMenuCommand(command);
+        if (!controls || !plat::WindowDriver(*controls).openContextMenu(id) || shownMenus().size() == shownBefore)
+            return fail(QStringLiteral("control %1 has no context menu").arg(id));
+        const plat::Menu::Item* item = shownMenus().constLast().findItem(command);
+        if (!item || !item->enabled)
+            return fail(QStringLiteral("the context menu of control %1 has no enabled command %2").arg(id).arg(command));
+        return true;
+    }
+    if (name == QLatin1String("expect-menu")) {
+        if (shownMenus().isEmpty())
+            return fail(QStringLiteral("no popup menu was shown"));
+        const plat::Menu::Item* item = shownMenus().constLast().findItem(a[0].toInt());
+        if (!item)
+            return fail(QStringLiteral("the last popup menu has no command %1").arg(a[0]));
+        return item->enabled == (a[1] == QLatin1String("1"))
+            || fail(QStringLiteral("command %1 is %2").arg(a[0], item->enabled ? "enabled" : "disabled"));
     }
     if (name == QLatin1String("expect-text")) {
         QWidget* target = control(a[0].toInt());

@@ -42,6 +42,9 @@ public:
     ~Dialog() override;
 
     int templateId() const { return m_templateId; }
+    // The template by which test seams and scripts know the dialog: its own; a wizard
+    // is known by its first page's (every wizard shares one frame template).
+    virtual int seamTemplateId() const { return m_templateId; }
     const DialogTemplate* dialogTemplate() const { return m_template; }
     bool isChildPage() const;
 

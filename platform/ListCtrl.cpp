@@ -3,6 +3,7 @@
 #include "ImageList.h"
 
 #include <QAbstractTableModel>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -225,6 +226,7 @@ protected:
         m_owner->changeStates(true, [&] { Base::keyPressEvent(event); });
     }
     void startDrag(Qt::DropActions) override { m_owner->dragFromView(); }
+    void contextMenuEvent(QContextMenuEvent* event) override { m_owner->OnContextMenu(event->globalPos()); }
 
 private:
     ListCtrl* m_owner; // the parent
@@ -623,6 +625,20 @@ void ListCtrl::dragFromView()
 void ListCtrl::OnBeginDrag(int item)
 {
     emit beginDrag(item);
+}
+
+bool ListCtrl::openContextMenuAsUser()
+{
+    QAbstractItemView* view = currentView();
+    const int item = GetNextItem(-1, LVNI_SELECTED);
+    const QPoint local = item >= 0 ? GetItemRect(item).center() : view->viewport()->rect().center();
+    OnContextMenu(view->viewport()->mapToGlobal(local));
+    return true;
+}
+
+void ListCtrl::OnContextMenu(const QPoint& globalPos)
+{
+    emit contextMenu(globalPos);
 }
 
 // ---------------------------------------------------------------- geometry

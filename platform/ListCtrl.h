@@ -14,6 +14,8 @@
 //   user or the program changed it; rows removed or inserted send none.
 // - OnBeginDrag(item) when the user starts dragging a selected row; by default it emits
 //   beginDrag(item). The owner runs the drag (QDrag) from there.
+// - OnContextMenu(globalPos) when the user asks for the context menu (right button or
+//   the menu key) after the click's selection; by default it emits contextMenu(globalPos).
 //
 // Positions and rectangles are in viewport coordinates (inside the frame, below the
 // header). User-interface thread only.
@@ -152,6 +154,9 @@ public:
     bool selectRowAsUser(int item) override;
     // Selects the row as a click does, then starts a drag from it as the mouse would.
     bool startDragAsUser(int item) override;
+    // Asks for the context menu at the selected row's middle (the view's middle when
+    // nothing is selected), as the menu key does.
+    bool openContextMenuAsUser() override;
 
     // The view on show, for painting and geometry.
     QAbstractItemView* currentView() const;
@@ -159,10 +164,13 @@ public:
 signals:
     void itemChanged(const plat::ListItemChange& change);
     void beginDrag(int item);
+    void contextMenu(const QPoint& globalPos);
 
 protected:
     // The user began dragging the selected row. The default emits beginDrag.
     virtual void OnBeginDrag(int item);
+    // The user asked for the context menu at globalPos. The default emits contextMenu.
+    virtual void OnContextMenu(const QPoint& globalPos);
 
     void resizeEvent(QResizeEvent* event) override;
 

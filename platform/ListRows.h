@@ -21,6 +21,9 @@ public:
     // Starts a drag from the row as the user's drag would (the platform's drag goes
     // through plat::startDrag, which a seam answers); false when there is no such row.
     virtual bool startDragAsUser(int row) = 0;
+    // Opens the control's context menu as the user's right-click would: on the selected
+    // row, or on the empty list when none is selected. False when the control has none.
+    virtual bool openContextMenuAsUser() { return false; }
 };
 
 } // namespace plat

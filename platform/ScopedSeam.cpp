@@ -84,9 +84,10 @@ void ScopedSeam::dropNextDragOn(QWidget* target, const QPoint& pos)
 
 void ScopedSeam::dialogOpened(Dialog& dialog)
 {
-    m_opened.append(dialog.templateId());
+    const int templateId = dialog.seamTemplateId();
+    m_opened.append(templateId);
     for (qsizetype i = 0; i < m_actions.size(); ++i) {
-        if (m_actions[i].templateId == 0 || m_actions[i].templateId == dialog.templateId()) {
+        if (m_actions[i].templateId == 0 || m_actions[i].templateId == templateId) {
             // Taken off the queue first: the action may open further dialogs.
             const DialogAction action = m_actions.takeAt(i).action;
             DialogDriver driver(dialog);
@@ -94,10 +95,10 @@ void ScopedSeam::dialogOpened(Dialog& dialog)
             return;
         }
     }
-    if (m_selfClosing.contains(dialog.templateId()))
+    if (m_selfClosing.contains(templateId))
         return;
     reportFailure(QStringLiteral("unexpected dialog %1 「%2」: %3")
-                      .arg(dialog.templateId())
+                      .arg(templateId)
                       .arg(dialog.windowTitle(), dialogText(dialog)));
     // Ended directly: the dialog's own Cancel handling may refuse to close.
     dialog.EndDialog(IDCANCEL);

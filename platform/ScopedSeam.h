@@ -54,7 +54,7 @@ public:
     // Lets every dialog of the template run without an action (it ends itself).
     void letRun(int templateId);
     int pendingDialogActions() const { return static_cast<int>(m_actions.size()); }
-    // Template IDs of the modal dialogs that opened, in order.
+    // Template IDs of the modal dialogs that opened, in order (a wizard's first page's).
     const QList<int>& openedDialogs() const { return m_opened; }
 
     void chooseMenuCommand(int commandId);

@@ -127,6 +127,12 @@ bool WindowDriver::dragRow(int id, int row)
     return rows && rows->startDragAsUser(row);
 }
 
+bool WindowDriver::openContextMenu(int id)
+{
+    auto* rows = dynamic_cast<ListRows*>(usable(id));
+    return rows && rows->openContextMenuAsUser();
+}
+
 bool WindowDriver::press(int id)
 {
     QWidget* w = usable(id);

@@ -55,6 +55,9 @@ public:
     // List-control rows: every column's text, and a drag started from a row.
     QStringList rowTexts(int id, int row) const;
     bool dragRow(int id, int row);
+    // Opens the list control's context menu as the user's right-click on its selected
+    // row (or its empty area) would; the menu's choice comes from the seam.
+    bool openContextMenu(int id);
 
     // Clicks a button.
     bool press(int id);

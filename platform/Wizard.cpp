@@ -80,6 +80,18 @@ void WizardSheet::RemovePage(WizardPage* page)
         m_active = -1;
 }
 
+int WizardSheet::seamTemplateId() const
+{
+    const WizardPage* first = GetPage(0);
+    return first ? first->templateId() : templateId();
+}
+
+int WizardSheet::activePageTemplateId() const
+{
+    const WizardPage* page = GetActivePage();
+    return page ? page->templateId() : 0;
+}
+
 void WizardSheet::SetWizardButtons(int buttons)
 {
     m_buttons = buttons;

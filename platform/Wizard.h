@@ -72,6 +72,10 @@ public:
     // The page shown, or null before the wizard runs.
     WizardPage* GetActivePage() const { return m_pages.value(m_active); }
     int GetActiveIndex() const { return m_active; }
+    // The wizard is known by its first page's template (the frame's before any page).
+    int seamTemplateId() const override;
+    // The template of the page shown, 0 before the wizard runs.
+    int activePageTemplateId() const;
     // Shows another page (its window made on first showing); false when it refuses.
     bool SetActivePage(int index);
 
