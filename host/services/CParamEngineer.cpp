@@ -12,8 +12,10 @@ CParamEngineer::CParamEngineer()
 
 CParamEngineer* CParamEngineer::getInstance()
 {
-    static CParamEngineer engineer;
-    return &engineer;
+    // Never destroyed: insertions held by the module's stores let go of themselves when
+    // the module is released at process exit, after ordinary static objects are gone.
+    static auto* engineer = new CParamEngineer;
+    return engineer;
 }
 
 QString CParamEngineer::getClipboardFormat() const
