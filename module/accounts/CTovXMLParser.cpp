@@ -215,7 +215,7 @@ QString CTovXMLParser::userFilePath(const QString& relativeName)
 
 int CTovXMLParser::saveStore(const QString& rootName, const QString& relativeName,
                              const std::function<void(Element*, Document*)>& writeEntries, bool ownerOnly,
-                             bool* written)
+                             bool* written, bool breakBeforeEndTag)
 {
     if (written)
         *written = false;
@@ -233,7 +233,8 @@ int CTovXMLParser::saveStore(const QString& rootName, const QString& relativeNam
     document->appendChild(root);
     if (writeEntries)
         writeEntries(root, document);
-    root->appendChild(document->createTextNode(QStringLiteral("\r\n")));
+    if (breakBeforeEndTag)
+        root->appendChild(document->createTextNode(QStringLiteral("\r\n")));
 
     const QString path = userFilePath(relativeName);
     ensureFolder(parentFolder(path));

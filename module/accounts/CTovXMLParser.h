@@ -52,12 +52,12 @@ public:
 
     // The save procedure every store follows: a scratch document with the XML
     // declaration, a line break, the root element holding what writeEntries appends and
-    // a line break before its end tag, written to relativeName below the per-user
-    // folder. Returns 0 when no document could be made, otherwise 1, also when the
-    // write failed (written tells which).
+    // (unless breakBeforeEndTag is false) a line break before its end tag, written to
+    // relativeName below the per-user folder. Returns 0 when no document could be made,
+    // otherwise 1, also when the write failed (written tells which).
     static int saveStore(const QString& rootName, const QString& relativeName,
                          const std::function<void(Element* root, Document* document)>& writeEntries,
-                         bool ownerOnly = false, bool* written = nullptr);
+                         bool ownerOnly = false, bool* written = nullptr, bool breakBeforeEndTag = true);
 
     // Per-user folder + relative name.
     static QString userFilePath(const QString& relativeName);

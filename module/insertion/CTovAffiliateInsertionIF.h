@@ -18,6 +18,7 @@
 #include <QString>
 
 class CTovAffiliateUser;
+class QMimeData;
 class Document;
 class Element;
 class Node;
@@ -54,6 +55,11 @@ public:
     virtual QString getInsertTime() { return QStringLiteral("_"); }
     // Makes the next insert ask for the settings first (a dropped object does).
     virtual void setShowDialogOnInsert(int show) { m_bShowDialogOnInsert = show; }
+
+    // Drag data naming this insertion, owned by the caller. Made as the interface type
+    // whatever pointer type the caller holds, since the host resolves drops only as
+    // CTovAffiliateInsertionIF.
+    QMimeData* makeDragData() { return CParamEngineer::getInstance()->makeDragData<CTovAffiliateInsertionIF>(this); }
 
     // One more holder.
     void addReference() { ++m_nRefCount; }

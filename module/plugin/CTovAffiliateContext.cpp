@@ -5,25 +5,15 @@
 #include "CTovAffiliateDlgBar.h"
 #include "CTovAffiliateUser.h"
 
-namespace {
-
-CTovAffiliateContext* g_context = nullptr;
-
-void releaseContext()
-{
-    delete g_context;
-    g_context = nullptr;
-}
-
-} // namespace
-
 CTovAffiliateContext* getAffiliateContext()
 {
-    if (!g_context) {
-        g_context = new CTovAffiliateContext;
-        CTovAffModule::atUnload(releaseContext);
-    }
-    return g_context;
+    return CTovAffModule::FirstUse<CTovAffiliateContext>::get(
+        [] { return new CTovAffiliateContext; }, [](CTovAffiliateContext* context) { delete context; });
+}
+
+CTovAffiliateContext* existingAffiliateContext()
+{
+    return CTovAffModule::FirstUse<CTovAffiliateContext>::peek();
 }
 
 void CTovAffiliateContext::updateButtons(CTovAffiliatePropertyPage* page, CHisView* view)

@@ -1,7 +1,10 @@
 #pragma once
-// The module-wide pane context: the current pane and the history page, through which the
-// pages, the insertions and the settings reach them. One instance, made on first use and
-// released when the module unloads.
+// The module-wide pane context: the current pane, the insertion history and the history
+// page, through which the pages, the insertions and the settings reach them. One
+// instance, made on first use (reading the history) and released when the module
+// unloads (writing it).
+#include "CTovAffiliateHistoryMgr.h"
+
 class CHisView;
 class CTovAffiliateDlgBar;
 class CTovAffiliateHistoryPage;
@@ -29,7 +32,11 @@ public:
     CTovAffiliateDlgBar* m_pBar = nullptr;
     // The history page while it exists (set and cleared by that page).
     CTovAffiliateHistoryPage* m_pHistoryPage = nullptr;
+    // The insertion history, read when the context is made.
+    CTovAffiliateHistoryMgr m_history;
 };
 
 // The context, made on first use.
 CTovAffiliateContext* getAffiliateContext();
+// The context when it has been made, else null (nothing is made or read).
+CTovAffiliateContext* existingAffiliateContext();

@@ -308,6 +308,7 @@ void CTovAffiliateDlgBar::onAccountChanged()
     m_pProductPage->takeSelectedAccount();
     m_pProductPage->stopImageLoader();
     m_pProductPage->clearResults();
+    getAffiliateContext()->m_history.removeAll();
     if (CTovAffiliateHistoryPage* historyPage = getAffiliateContext()->m_pHistoryPage)
         historyPage->refreshList();
     updateButtons(nullptr, nullptr);
