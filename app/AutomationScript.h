@@ -27,6 +27,13 @@
 //   wait                   handle every pending event before going on
 //   insert                 press the pane's Insert button
 //   insert-html MARKUP     insert markup at the caret, as a dropped object does
+//   type TEXT              type TEXT into the source view at its caret, key by key (\n
+//                          presses Enter); the page follows after a pause or the next
+//                          insertion, save or preview
+//   key KEYS               press a key with its modifiers in the source view, written as
+//                          in menus: Ctrl+Z (undo), Ctrl+Y (redo), Ctrl+X, Ctrl+C, Ctrl+V,
+//                          Backspace, Del, Shift+Left ...
+//   expect-notice TEXT     the notice above the source view contains TEXT
 //   save [PATH]            File > Save, or File > Save As PATH
 //   screenshot PATH [pane] save a PNG picture of the open dialog, else the main window
 //                          (of the affiliate pane alone with `pane`)

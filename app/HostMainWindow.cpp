@@ -13,6 +13,8 @@
 #include "Desktop.h"
 #include "DomUtil.h"
 #include "HostModule.h"
+#include "MarkupWriter.h"
+#include "PageBytes.h"
 #include "PageViews.h"
 #include "WindowMessages.h"
 
@@ -22,10 +24,16 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 // The host's application object, as the module reaches it while this window runs.
 class HostMainWindow::Application : public CTovAppEngineer {
@@ -61,13 +69,34 @@ HostMainWindow::HostMainWindow(HostModule* module, QWidget* parent)
     , m_application(std::make_unique<Application>(this))
 {
     tov::afxSetMainWnd(this);
-    auto* splitter = new QSplitter(Qt::Vertical, this);
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_notice = new QLabel(central);
+    m_notice->setObjectName(QStringLiteral("pageNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->setMargin(6);
+    m_notice->setStyleSheet(QStringLiteral("background: #fff4c2; color: #5a4400;"));
+    m_notice->hide();
+    layout->addWidget(m_notice);
+    auto* splitter = new QSplitter(Qt::Vertical, central);
     m_source = new SourceView(splitter);
     m_preview = new PreviewView(splitter);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
-    setCentralWidget(splitter);
+    layout->addWidget(splitter);
+    setCentralWidget(central);
+    m_followTimer = new QTimer(this);
+    m_followTimer->setSingleShot(true);
+    m_followTimer->setInterval(400);
+    connect(m_followTimer, &QTimer::timeout, this, &HostMainWindow::followText);
+    m_previewTimer = new QTimer(this);
+    m_previewTimer->setSingleShot(true);
+    m_previewTimer->setInterval(150);
+    connect(m_previewTimer, &QTimer::timeout, this, &HostMainWindow::updatePreview);
     connect(m_source, &SourceView::caretMoved, this, &HostMainWindow::caretMoved);
+    connect(m_source, &SourceView::edited, this, &HostMainWindow::textEdited);
     m_source->setAcceptedFormat(CParamEngineer::getInstance()->getClipboardFormat());
     connect(m_source, &SourceView::objectDropped, this, &HostMainWindow::dropped);
     m_focusConnection =
@@ -156,16 +185,22 @@ void HostMainWindow::attachPane()
     resizeDocks({m_dock}, {245}, Qt::Horizontal);
 }
 
-void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path)
+void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path, const QString& notice)
 {
     if (m_page && m_viewListener)
         m_page->removeViewListener(m_viewListener);
     m_map.reset();
     m_adapter.reset();
     m_page = std::move(page);
-    m_adapter = std::make_unique<CTovPageAdapter>(m_page.get());
+    // The module reaches the page through the adapter: typed text is taken in first.
+    m_adapter = std::make_unique<CTovPageAdapter>(m_page.get(), [this] { followText(); });
     m_path = path;
     m_modified = false;
+    m_textDirty = false;
+    m_followTimer->stop();
+    m_notice->setText(notice);
+    m_notice->setVisible(!notice.isEmpty());
+    stampFile();
     m_viewListener = m_page->addViewListener([this](void*, long, void*) { pageChanged(); });
     // Until the user clicks, insertions go to the end of the body: show the caret there.
     if (m_page->caret().isNull()) {
@@ -180,19 +215,116 @@ void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path
 void HostMainWindow::pageChanged()
 {
     m_modified = true;
-    refreshViews();
+    refreshViews(true);
     updateTitle();
     CAVWatcher::getInstance()->viewUpdated(hisView(m_activeView), 0, nullptr);
 }
 
-void HostMainWindow::refreshViews()
+void HostMainWindow::refreshViews(bool asEdit)
 {
-    m_sourceText = m_page->getChildSource();
+    MarkupWriter::CopyLog copies;
+    const PageOrigin* origin = m_page->origin().get();
+    m_sourceText = MarkupWriter::write(m_page.get(), false, origin ? &copies : nullptr);
+    m_viewOrigin = origin ? std::make_shared<PageOrigin>(origin->ofWriting(copies, m_sourceText)) : nullptr;
     m_map = std::make_unique<SourceMap>(*m_page, m_sourceText);
-    m_source->showSource(m_sourceText, qMax(0, m_map->offsetOf(m_page->caret())));
+    m_source->showSource(m_sourceText, qMax(0, m_map->offsetOf(m_page->caret())), asEdit);
+    m_previewTimer->start();
+}
+
+void HostMainWindow::updatePreview()
+{
     const QString folder = m_path.isEmpty() ? QDir::currentPath() : QFileInfo(m_path).absolutePath();
     m_preview->document()->setBaseUrl(QUrl::fromLocalFile(folder + QLatin1Char('/')));
+    if (m_sourceText.size() > PreviewLimit) {
+        m_preview->setHtml(QStringLiteral("<p>このページは大きい（%1 KB）ため、ここではプレビューしません。"
+                                          "ブラウザでプレビュー（F12）で表示してください。</p>")
+                               .arg(m_sourceText.size() / 1024));
+        return;
+    }
     m_preview->setHtml(m_sourceText);
+}
+
+QString HostMainWindow::pageSource() const
+{
+    return m_source->pageText();
+}
+
+QString HostMainWindow::notice() const
+{
+    return m_notice->isVisible() ? m_notice->text() : QString();
+}
+
+void HostMainWindow::textEdited(int position, int removed, int added)
+{
+    if (m_viewOrigin)
+        m_viewOrigin->edit(position, removed, added);
+    m_textDirty = true;
+    if (!m_modified) {
+        m_modified = true;
+        updateTitle();
+    }
+    m_followTimer->start();
+}
+
+void HostMainWindow::followText()
+{
+    m_followTimer->stop();
+    if (!m_textDirty)
+        return;
+    m_textDirty = false;
+    const QString text = m_source->pageText();
+    const QTextCursor cursor = m_source->textCursor();
+    // The same document is read again: the module's adapter and the views keep it.
+    m_map.reset();
+    while (Node* child = m_page->getFirstChild())
+        delete m_page->removeChild(child);
+    std::shared_ptr<PageOrigin> origin;
+    if (m_viewOrigin) {
+        origin = std::make_shared<PageOrigin>(*m_viewOrigin);
+        origin->text = text; // the nodes share it, which tells the file's stretches apart
+    }
+    m_page->createNodes(origin ? origin->text : text, int(text.size()), nullptr, false);
+    m_page->setOrigin(origin);
+    m_viewOrigin = origin ? std::make_shared<PageOrigin>(*origin) : nullptr;
+    m_sourceText = text;
+    // The reader keeps every character, so the page writes back as the text stands; if it
+    // ever did not, the view shows what would be saved.
+    if (m_page->getChildSource() != text) {
+        refreshViews(true);
+    } else {
+        m_map = std::make_unique<SourceMap>(*m_page, m_sourceText);
+        m_previewTimer->start();
+    }
+    caretMoved(cursor.anchor(), cursor.position());
+    CAVWatcher::getInstance()->viewUpdated(hisView(m_activeView), 0, nullptr);
+}
+
+void HostMainWindow::stampFile()
+{
+    struct stat st {};
+    m_stamp = {};
+    if (m_path.isEmpty() || ::stat(QFile::encodeName(m_path).constData(), &st) != 0)
+        return;
+    m_stamp = {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
+}
+
+bool HostMainWindow::mayOverwrite(const QString& path)
+{
+    if (!m_stamp.known || QFileInfo(path).absoluteFilePath() != m_path)
+        return true;
+    const FileStamp read = m_stamp;
+    stampFile();
+    const FileStamp now = m_stamp;
+    m_stamp = read;
+    // Deleted meanwhile: saving puts the page back, nothing of another program is lost.
+    if (!now.known || now == read)
+        return true;
+    const int answer = tov::afxMessageBox(
+        QStringLiteral("ファイル「%1」は開いた後でほかのプログラムによって変更されています。\n"
+                       "このページで上書きしますか？（「いいえ」で保存をやめます）")
+            .arg(QFileInfo(path).fileName()),
+        plat::MB_YESNO | plat::MB_ICONEXCLAMATION | plat::MB_DEFBUTTON2);
+    return answer == plat::IDYES;
 }
 
 void HostMainWindow::updateTitle()
@@ -222,6 +354,7 @@ void HostMainWindow::dropped(const QMimeData* data)
     CTovAffiliateInsertionIF* insertion = CParamEngineer::getInstance()->objectFromDragData<CTovAffiliateInsertionIF>(data);
     if (!insertion)
         return;
+    followText();
     // Held while it inserts: its dialog runs an event loop in which the list that
     // started the drag may let go of it.
     insertion->addReference();
@@ -279,8 +412,10 @@ bool HostMainWindow::readPage(const QString& path)
         showFileError(loaded.result, path);
         return false;
     }
-    setPage(std::move(loaded.document), QFileInfo(path).absoluteFilePath());
+    // Bytes the encoding cannot read stay in the file, and the window says so for as
+    // long as the page is open.
     const QString warning = PageFile::warning(loaded.result, path);
+    setPage(std::move(loaded.document), QFileInfo(path).absoluteFilePath(), warning);
     if (!warning.isEmpty())
         tov::afxMessageBox(warning, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return true;
@@ -288,6 +423,7 @@ bool HostMainWindow::readPage(const QString& path)
 
 bool HostMainWindow::save()
 {
+    followText();
     if (m_path.isEmpty()) {
         const QString path = askSavePath();
         return !path.isEmpty() && saveAs(path);
@@ -297,6 +433,9 @@ bool HostMainWindow::save()
 
 bool HostMainWindow::saveAs(const QString& path)
 {
+    followText();
+    if (!mayOverwrite(path))
+        return false;
     const HtmlPageFile::Result saved = HtmlPageFile::save(m_page.get(), path);
     if (!saved.ok()) {
         showFileError(saved, path);
@@ -304,6 +443,7 @@ bool HostMainWindow::saveAs(const QString& path)
     }
     m_path = QFileInfo(path).absoluteFilePath();
     m_modified = false;
+    stampFile();
     updateTitle();
     statusBar()->showMessage(QStringLiteral("%1 を保存しました。").arg(QDir::toNativeSeparators(m_path)), 5000);
     return true;
@@ -318,6 +458,7 @@ QString HostMainWindow::askSavePath()
 
 bool HostMainWindow::previewInBrowser()
 {
+    followText();
     QString file = m_path;
     if (m_path.isEmpty() || m_modified) {
         if (!m_previewFolder)
@@ -329,7 +470,13 @@ bool HostMainWindow::previewInBrowser()
             return false;
         }
     }
-    return plat::openUrl(QUrl::fromLocalFile(file));
+    if (plat::openUrl(QUrl::fromLocalFile(file)))
+        return true;
+    tov::afxMessageBox(QStringLiteral("ブラウザを起動できませんでした。\nページは「%1」に保存してあります。"
+                                      "ブラウザでこのファイルを開いてください。")
+                           .arg(QDir::toNativeSeparators(file)),
+                       plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    return false;
 }
 
 void HostMainWindow::affiliateSettings()
@@ -349,6 +496,7 @@ bool HostMainWindow::onCommand(int id)
 
 Node* HostMainWindow::insertAtCaret(const QString& markup)
 {
+    followText();
     DomUtil util(m_page.get());
     Node* first = util.insertSubTree(markup, int(markup.size()));
     if (first)

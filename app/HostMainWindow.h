@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
+struct PageOrigin;
+class QLabel;
+class QTimer;
+
 class CHisView;
 class CTovSizableControlBar;
 class CTovPageAdapter;
@@ -53,6 +57,14 @@ public:
     // Inserts markup at the page's caret and refreshes the views, as a dropped object
     // does through the host's insertion; the first inserted node, or null.
     Node* insertAtCaret(const QString& markup);
+    // Brings the page up to the text typed in the source view (done by itself after a
+    // short pause, and before every insertion, save and preview). The page is read again
+    // from the text, so a page that no longer reads as the same structure loses no text;
+    // what was not edited keeps the bytes it was read from.
+    void followText();
+    // Pages longer than this (in characters) are not rendered in the window's preview:
+    // laying them out would hold the window up; the browser (F12) shows them.
+    static constexpr qsizetype PreviewLimit = 256 * 1024;
 
     // Asks whether unsaved changes may go: Yes saves first, No drops them, Cancel
     // keeps them. True when the caller may go on.
@@ -65,8 +77,11 @@ public:
     PreviewView* previewView() const { return m_preview; }
     // The docked pane, or null without the module.
     QWidget* pane() const;
-    // The page's markup as shown in the source view.
-    QString pageSource() const { return m_sourceText; }
+    // The page's markup as shown in the source view, typing included.
+    QString pageSource() const;
+    // The notice above the source view (bytes the page's encoding cannot read); empty
+    // when none is shown.
+    QString notice() const;
 
 signals:
     // The view with the focus changed (the source or the preview).
@@ -83,9 +98,16 @@ private:
 
     void buildMenus();
     void attachPane();
-    void setPage(std::unique_ptr<Document> page, const QString& path);
+    void setPage(std::unique_ptr<Document> page, const QString& path, const QString& notice = QString());
     void pageChanged();
-    void refreshViews();
+    void refreshViews(bool asEdit = false);
+    void textEdited(int position, int removed, int added);
+    void updatePreview();
+    // The file as it was when the page was read from it or saved to it.
+    void stampFile();
+    // Whether another program changed or replaced the file since; asks whether to
+    // write over it. False when the user keeps the other program's file.
+    bool mayOverwrite(const QString& path);
     void updateTitle();
     void caretMoved(int anchor, int position);
     void dropped(const QMimeData* data);
@@ -102,6 +124,18 @@ private:
     QString m_path;
     QString m_sourceText;
     bool m_modified = false;
+    bool m_textDirty = false;                  // typed text the page does not hold yet
+    std::shared_ptr<PageOrigin> m_viewOrigin;  // which of the shown text is the file's
+    struct FileStamp {
+        bool known = false;
+        qint64 size = 0;
+        qint64 modified = 0;
+        quint64 inode = 0;
+        bool operator==(const FileStamp&) const = default;
+    } m_stamp;
+    QLabel* m_notice = nullptr;       // owned by the window
+    QTimer* m_followTimer = nullptr;  // owned by the window
+    QTimer* m_previewTimer = nullptr; // owned by the window
     SourceView* m_source = nullptr;   // owned by the window
     PreviewView* m_preview = nullptr; // owned by the window
     QDockWidget* m_dock = nullptr;    // owned by the window

@@ -2,6 +2,7 @@
 
 #include "DOM.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 std::unique_ptr<Document> PageFile::newPage()
@@ -37,8 +38,8 @@ QString PageFile::warning(const HtmlPageFile::Result& result, const QString& pat
 {
     if (!result.ok() || result.undecodable <= 0)
         return {};
-    return QStringLiteral("ファイル「%1」には %2 として読めないバイトが %3 個あったため、「\uFFFD」に置き換えて開きました。\n"
-                          "上書き保存すると元のバイトは失われます。別の名前で保存することをお勧めします。")
+    return QStringLiteral("ファイル「%1」には %2 として読めないバイトが %3 個あります（「\uFFFD」で表示しています）。\n"
+                          "保存しても、編集していない箇所のバイトは元のまま残ります。")
         .arg(displayName(path), QString::fromLatin1(result.encoding))
         .arg(result.undecodable);
 }
@@ -70,7 +71,25 @@ QString PageFile::message(const HtmlPageFile::Result& result, const QString& pat
         text = QStringLiteral("ファイル「%1」を保存できませんでした。ページは保存されていません。").arg(name);
         withReason = true;
         break;
+    case HtmlPageFile::NotAFile:
+        text = QStringLiteral("「%1」は%2で、ページのファイルではありません。").arg(name, result.detail);
+        break;
+    case HtmlPageFile::FolderUnwritable:
+        text = QStringLiteral("フォルダー「%1」には新しいファイルを作れないため、「%2」を保存できませんでした。\n"
+                              "別のフォルダーを選んで保存してください。")
+                   .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), name);
+        withReason = true;
+        break;
+    case HtmlPageFile::DiskFull:
+        text = QStringLiteral("ディスクに空きがない（またはファイルの大きさの上限を超える）ため、「%1」を保存できませんでした。")
+                   .arg(name);
+        if (result.backup.isEmpty())
+            text += QStringLiteral("\n元のファイルは変わっていません。");
+        withReason = true;
+        break;
     }
+    if (!result.backup.isEmpty())
+        text += QStringLiteral("\n元の内容は「%1」に残してあります。").arg(QDir::toNativeSeparators(result.backup));
     // The system's reason helps only where the message itself cannot say what happened.
     if (withReason && !result.detail.isEmpty())
         text += QStringLiteral("\n(%1)").arg(result.detail);

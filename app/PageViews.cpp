@@ -5,13 +5,27 @@
 #include <QMimeData>
 #include <QScrollBar>
 
+namespace {
+
+// The text view breaks lines at a carriage return, and would give a CR LF back as LF
+// alone: each CR is shown as the symbol for it, so that offsets in the view are offsets
+// in the page and every line keeps its own line break.
+constexpr char16_t kShownCarriageReturn = 0x240D;
+
+QString shownText(const QString& page)
+{
+    QString shown = page;
+    shown.replace(QLatin1Char('\r'), QChar(kShownCarriageReturn));
+    return shown;
+}
+
+} // namespace
+
 SourceView::SourceView(QWidget* parent)
     : QPlainTextEdit(parent)
 {
-    setReadOnly(true);
-    // Read-only text normally hides its caret; the caret is where insertions go.
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    setTabChangesFocus(false);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
@@ -23,14 +37,46 @@ SourceView::SourceView(QWidget* parent)
         if (!m_quiet)
             emit caretMoved(textCursor().anchor(), textCursor().position());
     });
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+        if (!m_quiet)
+            emit edited(position, removed, added);
+    });
 }
 
-void SourceView::showSource(const QString& text, int caret)
+QString SourceView::pageText() const
+{
+    // The raw text keeps no-break spaces, which the plain text turns into spaces.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar(kShownCarriageReturn), QLatin1Char('\r'));
+    return text;
+}
+
+void SourceView::showSource(const QString& page, int caret, bool asEdit)
 {
     m_quiet = true;
     const int scroll = verticalScrollBar()->value();
-    if (toPlainText() != text)
-        setPlainText(text);
+    const QString text = shownText(page);
+    QString shown = document()->toRawText();
+    shown.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    if (!asEdit) {
+        if (shown != text)
+            setPlainText(text);
+    } else if (shown != text) {
+        // Only the stretch that differs is replaced: the rest keeps its layout, and undo
+        // takes the change back as one step.
+        qsizetype head = 0;
+        const qsizetype common = qMin(shown.size(), text.size());
+        while (head < common && shown[head] == text[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < common - head && shown[shown.size() - 1 - tail] == text[text.size() - 1 - tail])
+            ++tail;
+        QTextCursor edit(document());
+        edit.setPosition(int(head));
+        edit.setPosition(int(shown.size() - tail), QTextCursor::KeepAnchor);
+        edit.insertText(text.mid(head, text.size() - tail - head));
+    }
     QTextCursor cursor = textCursor();
     cursor.setPosition(qBound(0, caret, int(document()->characterCount() - 1)));
     setTextCursor(cursor);

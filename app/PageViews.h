@@ -8,9 +8,11 @@
 #include <QPlainTextEdit>
 #include <QTextBrowser>
 
-// Read-only source text with a visible caret and a selection set by mouse and keyboard.
-// Drops of the host's insertion format move the caret to the drop point and are handed
-// on through objectDropped.
+// The page's source text, edited as text (typing, deleting, cut, copy, paste, undo and
+// redo with the usual keys), with the caret and selection insertions go to. Changes of
+// the page made elsewhere (an insertion) come in as one edit of the text, which undo
+// takes back like any other. Drops of the host's insertion format move the caret to the
+// drop point and are handed on through objectDropped.
 class SourceView : public QPlainTextEdit, public CHisView {
     Q_OBJECT
 public:
@@ -21,8 +23,12 @@ public:
 
     // The format dragged insertion objects travel under; drops of anything else are refused.
     void setAcceptedFormat(const QString& mimeType) { m_format = mimeType; }
-    // Shows new source text with the caret at offset, without reporting a caret move.
-    void showSource(const QString& text, int caret);
+    // Shows new source text with the caret at offset, without reporting a caret move or
+    // an edit: a new page (its own undo history) or, with asEdit, the page's text after
+    // a change made elsewhere, as one edit of the stretch that changed.
+    void showSource(const QString& text, int caret, bool asEdit = false);
+    // The page's text as the view holds it now, typing included.
+    QString pageText() const;
     // Moves the caret (and with anchor >= 0 the selection) as the user would.
     void setCaret(int position, int anchor = -1);
 
@@ -31,6 +37,8 @@ signals:
     void caretMoved(int anchor, int position);
     // Something of the accepted format was dropped; the caret is already at the drop point.
     void objectDropped(const QMimeData* data);
+    // The user changed the text: removed characters at position became added ones.
+    void edited(int position, int removed, int added);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

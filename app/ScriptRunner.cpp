@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPixmap>
 
 namespace {
@@ -171,6 +172,39 @@ bool ScriptRunner::placeCaret(const ScriptCommand& command, bool after, bool sel
     return true;
 }
 
+bool ScriptRunner::typeInto(const ScriptCommand& command)
+{
+    SourceView* view = m_window->sourceView();
+    view->setFocus();
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    QList<Key> keys;
+    if (command.name == QLatin1String("key")) {
+        const QKeySequence sequence = QKeySequence::fromString(command.arguments[0], QKeySequence::PortableText);
+        if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown)
+            return fail(QStringLiteral("\"%1\" names no key").arg(command.arguments[0]));
+        const QKeyCombination combination = sequence[0];
+        keys.append({combination.key(), combination.keyboardModifiers(), QString()});
+    } else {
+        for (const QChar c : command.arguments[0]) {
+            if (c == QLatin1Char('\n'))
+                keys.append({Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")});
+            else
+                keys.append({0, Qt::NoModifier, QString(c)});
+        }
+    }
+    for (const Key& k : keys) {
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+        QApplication::sendEvent(view, &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
+        QApplication::sendEvent(view, &release);
+    }
+    return true;
+}
+
 bool ScriptRunner::execute(const ScriptCommand& c)
 {
     const QString& name = c.name;
@@ -243,6 +277,10 @@ bool ScriptRunner::execute(const ScriptCommand& c)
         settle();
         return true;
     }
+    if (name == QLatin1String("type") || name == QLatin1String("key"))
+        return typeInto(c);
+    if (name == QLatin1String("expect-notice"))
+        return w.notice().contains(a[0]) || fail(QStringLiteral("the notice says \"%1\"").arg(w.notice()));
     if (name == QLatin1String("insert-html"))
         return w.insertAtCaret(a[0]) || fail(QStringLiteral("nothing was inserted"));
     if (name == QLatin1String("save"))

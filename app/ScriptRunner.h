@@ -50,6 +50,8 @@ private:
     plat::WindowControls* windowWith(int id) const;
     plat::Dialog* openDialog() const;
     bool placeCaret(const ScriptCommand& command, bool after, bool select);
+    // type and key: key presses sent to the source view.
+    bool typeInto(const ScriptCommand& command);
 
     FailureReporter m_previousReporter; // put back when the script's seam goes
     ParsedScript m_script;

@@ -72,7 +72,11 @@ int main(int argc, char** argv)
 
     // Before the module reads its settings: a damaged options store is kept aside.
     bool damagedOptions = false;
-    const QString keptOptions = CRegistryBase::setAsideDamagedStore(&damagedOptions);
+    QString unreadableOptions;
+    const QString keptOptions = CRegistryBase::setAsideDamagedStore(&damagedOptions, &unreadableOptions);
+    if (!unreadableOptions.isEmpty())
+        startupMessages.append(plat::loadString(tov::kStrOptionsStoreUnreadable)
+                                   .arg(QDir::toNativeSeparators(CRegistryBase::storePath()), unreadableOptions));
     if (damagedOptions) {
         const QString store = QDir::toNativeSeparators(CRegistryBase::storePath());
         startupMessages.append(keptOptions.isEmpty()

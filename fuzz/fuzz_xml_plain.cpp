@@ -36,6 +36,8 @@ const char* const kText[] = {
     "word", " ", "\t", "\n", "  \n  ", "\xE5\x95\x86\xE5\x93\x81", "\xF0\x9F\x98\x80", "\xEF\xBB\xBF",
     "\xEF\xBF\xBD", "\xEF\xBC\x88", "\xC2\x85", "\x7F", "&lt;", "&gt;", "&amp;", "&apos;", "&quot;", "&#13;",
     "&#10;", "&#9;", "&#x1F600;", "&#65;", "&#xFFFD;", "]", "]]", ">", "'", "\"", "-", "0", "x y",
+    // Hexadecimal references are written in either case.
+    "&#x4a;", "&#x1f600;", "&#xfffd;", "&#xd;", "&#x3C;",
 };
 const char* const kComments[] = {"", " c ", "a-b", "\n", "\xE6\x97\xA5", "<r>&amp;", "-x"};
 

@@ -8,7 +8,10 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
+
+struct PageOrigin;
 
 // A point in a document: inside a text node (offset in characters) or between the
 // children of any other node (offset = index of the child that follows).
@@ -80,6 +83,11 @@ public:
     // empty for UTF-8. HtmlPageFile sets it to the encoding the file was read in.
     const QByteArray& encoding() const { return m_encoding; }
     void setEncoding(const QByteArray& encoding) { m_encoding = encoding; }
+    // The file text the page was read from and which of it its nodes still share, so that
+    // saving copies the file's own bytes for everything not edited; null for a page
+    // made in memory.
+    const std::shared_ptr<const PageOrigin>& origin() const { return m_origin; }
+    void setOrigin(std::shared_ptr<const PageOrigin> origin) { m_origin = std::move(origin); }
 
     // Edit recording (undo) is the editor's; scratch documents switch it off.
     void enableRecord(bool enable) { m_recording = enable; }
@@ -114,6 +122,7 @@ private:
     QString m_name;
     Kind m_kind;
     QByteArray m_encoding;
+    std::shared_ptr<const PageOrigin> m_origin;
     bool m_recording = true;
     bool m_parsedToTheEnd = true;
     DomPosition m_caret;

@@ -2,67 +2,39 @@
 
 #include "Document.h"
 #include "DomParsers.h"
+#include "MarkupWriter.h"
+#include "PageBytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
-#include <QSysInfo>
+#include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-
-const char* hostUtf16()
-{
-    return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
-}
 
 QByteArray orUtf8(const QByteArray& encoding)
 {
     return encoding.isEmpty() ? QByteArray("UTF-8") : encoding;
 }
 
-// One iconv conversion, closed when it goes.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter()
-    {
-        if (valid())
-            iconv_close(m_cd);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool valid() const { return m_cd != iconv_t(-1); }
-
-    // Converts as much of in as it can into out (growing it); returns false at a
-    // sequence it cannot convert, with errno set, in pointing at that sequence.
-    bool run(const char*& in, size_t& inLeft, QByteArray& out)
-    {
-        for (;;) {
-            const qsizetype used = out.size();
-            out.resize(used + qMax<qsizetype>(qsizetype(inLeft) * 2, 64));
-            char* to = out.data() + used;
-            size_t toLeft = size_t(out.size() - used);
-            const size_t r = in ? iconv(m_cd, const_cast<char**>(&in), &inLeft, &to, &toLeft)
-                                : iconv(m_cd, nullptr, nullptr, &to, &toLeft);
-            const int error = errno;
-            out.resize(to - out.data());
-            if (r != size_t(-1))
-                return true;
-            if (error != E2BIG) {
-                errno = error;
-                return false;
-            }
-        }
-    }
-
-private:
-    iconv_t m_cd;
-};
+bool iconvKnows(const char* name)
+{
+    const iconv_t cd = iconv_open("UTF-8", name);
+    if (cd == iconv_t(-1))
+        return false;
+    iconv_close(cd);
+    return true;
+}
 
 // Markup is a '<' followed by what can start a tag, a comment or a doctype.
 bool hasMarkup(const QString& text)
@@ -111,7 +83,7 @@ QByteArray HtmlPageFile::encodingForLabel(const QString& label)
     if (!plain.match(l).hasMatch())
         return {};
     const QByteArray name = l.toUpper().toLatin1();
-    return Converter(hostUtf16(), name.constData()).valid() ? name : QByteArray();
+    return iconvKnows(name.constData()) ? name : QByteArray();
 }
 
 QByteArray HtmlPageFile::detectEncoding(const QByteArray& bytes)
@@ -140,106 +112,268 @@ QByteArray HtmlPageFile::detectEncoding(const QByteArray& bytes)
 
 QString HtmlPageFile::decode(const QByteArray& bytes, const QByteArray& encoding, int* undecodable)
 {
-    int errors = 0;
-    QByteArray out;
-    Converter converter(hostUtf16(), orUtf8(encoding).constData());
-    if (!converter.valid()) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString text = utf8(bytes);
-        if (undecodable)
-            *undecodable = utf8.hasError() ? 1 : 0;
-        return text;
-    }
-    const char* in = bytes.constData();
-    size_t left = size_t(bytes.size());
-    while (!converter.run(in, left, out)) {
-        // A byte that is no text in this encoding: a replacement character, and on.
-        const char16_t replacement = 0xFFFD;
-        out.append(reinterpret_cast<const char*>(&replacement), 2);
-        ++in;
-        --left;
-        ++errors;
-    }
-    const char* flush = nullptr;
-    size_t none = 0;
-    converter.run(flush, none, out);
+    const PageBytes read(bytes, encoding);
     if (undecodable)
-        *undecodable = errors;
-    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size() / 2);
+        *undecodable = read.undecodable();
+    return read.text();
 }
 
 QByteArray HtmlPageFile::encode(const QString& text, const QByteArray& encoding)
 {
-    const QByteArray name = orUtf8(encoding);
-    Converter converter(name.constData(), hostUtf16());
-    if (!converter.valid())
-        return text.toUtf8();
-    QByteArray out;
-    const char* begin = reinterpret_cast<const char*>(text.constData());
-    const char* in = begin;
-    size_t left = size_t(text.size()) * 2;
-    while (!converter.run(in, left, out)) {
-        // A character the encoding lacks: its reference, converted like the rest so
-        // that stateful encodings shift back to ASCII for it.
-        const qsizetype at = (in - begin) / 2;
-        const bool pair = at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate();
-        const char32_t c = pair ? QChar::surrogateToUcs4(text[at], text[at + 1])
-                         : text[at].isSurrogate() ? 0xFFFD : text[at].unicode();
-        const QString reference = QStringLiteral("&#%1;").arg(uint(c));
-        const char* r = reinterpret_cast<const char*>(reference.constData());
-        size_t rLeft = size_t(reference.size()) * 2;
-        converter.run(r, rLeft, out);
-        in += pair ? 4 : 2;
-        left -= pair ? 4 : 2;
-    }
-    const char* flush = nullptr;
-    size_t none = 0;
-    converter.run(flush, none, out);
-    return out;
+    return PageBytes::encode(text, encoding);
 }
+
+namespace {
+
+using Result = HtmlPageFile::Result;
+
+QString reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// What a path that is no regular file is, as the message names it; empty for a file.
+QString otherKind(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return QStringLiteral("フォルダー");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("名前付きパイプ");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("デバイス");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("ソケット");
+    return QStringLiteral("特殊ファイル");
+}
+
+bool diskFull(int error)
+{
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+Result writeFailure(int error, const QByteArray& encoding)
+{
+    return {diskFull(error) ? HtmlPageFile::DiskFull : HtmlPageFile::Unwritable, reason(error), encoding, 0, {}};
+}
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    // Closing can report a write that failed late (a full disk over the network).
+    int close()
+    {
+        const int r = m_fd >= 0 ? ::close(m_fd) : 0;
+        m_fd = -1;
+        return r;
+    }
+
+private:
+    int m_fd;
+};
+
+// Writes all of bytes at offset; 0 or the error.
+int writeAll(int fd, const QByteArray& bytes, off_t offset)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += n;
+    }
+    return 0;
+}
+
+bool readAll(int fd, QByteArray& bytes, qsizetype expected)
+{
+    bytes.resize(qMax<qsizetype>(expected, 0) + 1);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        used += n;
+    }
+    bytes.resize(used);
+    return true;
+}
+
+// Writes the page over the file it replaces, which keeps the file's inode and with it
+// mode, owner and group. The old content is first copied aside (in the folder of
+// temporary files) and put back if the write fails; the copy goes once the write has
+// succeeded, and stays, named in the result, when even putting it back failed.
+Result writeInPlace(const QString& path, const QByteArray& bytes, const QByteArray& encoding)
+{
+    const QByteArray native = QFile::encodeName(path);
+    Fd fd(::open(native.constData(), O_RDWR | O_CLOEXEC));
+    if (fd.get() < 0)
+        return {errno == EACCES || errno == EPERM || errno == EROFS ? HtmlPageFile::ReadOnly : HtmlPageFile::Unwritable,
+                reason(errno), encoding, 0, {}};
+    struct stat st {};
+    QByteArray old;
+    if (::fstat(fd.get(), &st) != 0 || !readAll(fd.get(), old, qsizetype(st.st_size)))
+        return {HtmlPageFile::Unwritable, reason(errno), encoding, 0, {}};
+
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/tovhost-copy-XXXXXX-") + QFileInfo(path).fileName());
+    copy.setAutoRemove(false);
+    if (!copy.open() || copy.write(old) != old.size() || !copy.flush()) {
+        const QString why = copy.errorString();
+        copy.remove();
+        return {HtmlPageFile::Unwritable,
+                QStringLiteral("元の内容の控えを作れませんでした (%1)").arg(why), encoding, 0, {}};
+    }
+    copy.close();
+
+    int error = writeAll(fd.get(), bytes, 0);
+    if (error == 0 && ::ftruncate(fd.get(), off_t(bytes.size())) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd.get()) != 0)
+        error = errno;
+    if (error == 0 && fd.close() != 0)
+        error = errno;
+    if (error == 0) {
+        copy.remove();
+        return {HtmlPageFile::Ok, {}, encoding, 0, {}};
+    }
+    Result failed = writeFailure(error, encoding);
+    const bool restored = fd.get() >= 0 && writeAll(fd.get(), old, 0) == 0
+        && ::ftruncate(fd.get(), off_t(old.size())) == 0 && ::fsync(fd.get()) == 0;
+    if (restored)
+        copy.remove();
+    else
+        failed.backup = copy.fileName();
+    return failed;
+}
+
+} // namespace
 
 HtmlPageFile::Result HtmlPageFile::load(Document* page, const QString& path)
 {
     Result result;
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {NotFound, QFile::tr("No such file"), {}, 0};
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        return {Unreadable, info.isDir() ? QFile::tr("It is a folder") : file.errorString(), {}, 0};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {Unreadable, file.errorString(), {}, 0};
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return {errno == ENOENT || errno == ENOTDIR ? NotFound : Unreadable,
+                errno == ENOENT ? QFile::tr("No such file") : reason(errno), {}, 0, {}};
+    // Opening a pipe would wait for a writer, and a device may never end.
+    if (const QString kind = otherKind(st.st_mode); !kind.isEmpty())
+        return {NotAFile, kind, {}, 0, {}};
+    Fd fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return {Unreadable, reason(errno), {}, 0, {}};
+    // It may have been swapped for something else since.
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {NotAFile, otherKind(st.st_mode), {}, 0, {}};
+    QByteArray bytes;
+    if (!readAll(fd.get(), bytes, qsizetype(st.st_size)))
+        return {Unreadable, reason(errno), {}, 0, {}};
     result.encoding = detectEncoding(bytes);
     if (!result.encoding.startsWith("UTF-16") && bytes.left(8192).contains('\0'))
-        return {NotText, QFile::tr("The file holds binary data"), result.encoding, 0};
-    const QString text = decode(bytes, result.encoding, &result.undecodable);
+        return {NotText, QFile::tr("The file holds binary data"), result.encoding, 0, {}};
+    auto file = std::make_shared<const PageBytes>(std::move(bytes), result.encoding);
+    result.undecodable = file->undecodable();
     // An empty file is an empty page; words without a single tag are not a page.
-    if (!text.trimmed().isEmpty() && !hasMarkup(text))
-        return {NotText, QFile::tr("The file holds no markup"), result.encoding, 0};
-    page->createNodes(text, int(text.size()), nullptr, false);
+    if (!file->text().trimmed().isEmpty() && !hasMarkup(file->text()))
+        return {NotText, QFile::tr("The file holds no markup"), result.encoding, 0, {}};
+    auto origin = PageOrigin::ofFile(std::move(file));
+    page->createNodes(origin->text, int(origin->text.size()), nullptr, false);
     page->setEncoding(result.encoding);
+    page->setOrigin(std::move(origin));
     return result;
+}
+
+QByteArray HtmlPageFile::bytesOf(const Document* page)
+{
+    const QByteArray encoding = orUtf8(page->encoding());
+    const PageOrigin* origin = page->origin().get();
+    if (!origin)
+        return PageBytes::encode(page->getChildSource(), encoding);
+    MarkupWriter::CopyLog copies;
+    const QString text = MarkupWriter::write(page, false, &copies);
+    return origin->ofWriting(copies, text).bytesOf(text, encoding);
 }
 
 HtmlPageFile::Result HtmlPageFile::save(const Document* page, const QString& path)
 {
-    Result result;
-    result.encoding = orUtf8(page->encoding());
-    const QByteArray bytes = encode(page->getChildSource(), result.encoding);
-    const QFileInfo info(path);
-    // Replacing the file would go past its read-only mark.
-    if (info.exists() && !info.isWritable())
-        return {ReadOnly, QFile::tr("The file is read-only"), result.encoding, 0};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {Unwritable, file.errorString(), result.encoding, 0};
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return {Unwritable, reason, result.encoding, 0};
+    const QByteArray encoding = orUtf8(page->encoding());
+    // A link is saved through: the file it names is the page.
+    QString target = QFileInfo(path).absoluteFilePath();
+    if (QFileInfo(target).isSymLink()) {
+        const QString resolved = QFileInfo(target).canonicalFilePath();
+        if (!resolved.isEmpty())
+            target = resolved;
     }
-    if (!file.commit())
-        return {Unwritable, file.errorString(), result.encoding, 0};
-    return result;
+    const QByteArray native = QFile::encodeName(target);
+    struct stat st {};
+    const bool exists = ::stat(native.constData(), &st) == 0;
+    if (exists) {
+        if (const QString kind = otherKind(st.st_mode); !kind.isEmpty())
+            return {NotAFile, kind, encoding, 0, {}};
+        // No write bit for anyone: a page marked read-only stays so for root too.
+        if ((st.st_mode & 0222) == 0 || ::access(native.constData(), W_OK) != 0)
+            return {ReadOnly, QFile::tr("The file is read-only"), encoding, 0, {}};
+    }
+    const QByteArray bytes = bytesOf(page);
+
+    const QString folder = QFileInfo(target).absolutePath();
+    QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/.") + QFileInfo(target).fileName() + QStringLiteral(".XXXXXX"));
+    Fd fd(::mkstemp(pattern.data()));
+    if (fd.get() < 0) {
+        const int error = errno;
+        if (exists && !diskFull(error))
+            return writeInPlace(target, bytes, encoding);
+        if (diskFull(error))
+            return writeFailure(error, encoding);
+        if (error == ENOENT || error == ENOTDIR)
+            return {Unwritable, reason(error), encoding, 0, {}};
+        return {FolderUnwritable, reason(error), encoding, 0, {}};
+    }
+    const QByteArray temporary = pattern;
+    auto fail = [&](int error) {
+        fd.close();
+        ::unlink(temporary.constData());
+        return writeFailure(error, encoding);
+    };
+    if (const int error = writeAll(fd.get(), bytes, 0))
+        return fail(error);
+    if (exists) {
+        // The new file takes the old one's owner, group and mode, or does not replace it.
+        if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0 || ::fchmod(fd.get(), st.st_mode & 07777) != 0) {
+            fd.close();
+            ::unlink(temporary.constData());
+            return writeInPlace(target, bytes, encoding);
+        }
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(fd.get(), 0666 & ~mask) != 0)
+            return fail(errno);
+    }
+    if (::fsync(fd.get()) != 0)
+        return fail(errno);
+    if (fd.close() != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return writeFailure(error, encoding);
+    }
+    if (::rename(temporary.constData(), native.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return writeFailure(error, encoding);
+    }
+    return {Ok, {}, encoding, 0, {}};
 }

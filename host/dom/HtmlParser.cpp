@@ -403,7 +403,8 @@ private:
                                                   m_text.mid(t.dataFrom, t.dataSize), span(t.from, t.size), t.name));
             break;
         case Token::Doctype:
-            current()->appendChild(new CharacterData(Node::DOCUMENT_TYPE_NODE, m_doc, m_text.mid(t.from, t.size), t.name));
+            current()->appendChild(new ParsedData(Node::DOCUMENT_TYPE_NODE, m_doc, m_text.mid(t.from, t.size),
+                                                  span(t.from, t.size), t.name));
             break;
         case Token::Stray:
             stray(t);

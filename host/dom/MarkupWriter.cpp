@@ -17,6 +17,31 @@ enum class Escape {
 
 using DomParsers::isXmlChar;
 
+// The markup being written, and which of it is copied from the page's text.
+struct Out {
+    QString text;
+    MarkupWriter::CopyLog* copies = nullptr;
+
+    template <typename T>
+    Out& operator+=(T&& piece)
+    {
+        text += std::forward<T>(piece);
+        return *this;
+    }
+    void copy(const SourceSpan& span)
+    {
+        if (copies && !span.isEmpty()) {
+            MarkupWriter::CopiedSpan* last = copies->empty() ? nullptr : &copies->back();
+            if (last && last->source == span.base() && last->at + last->size == text.size()
+                && last->from + last->size == span.from())
+                last->size += span.size();
+            else
+                copies->push_back({text.size(), span.size(), span.base(), span.from()});
+        }
+        text += span.view();
+    }
+};
+
 void appendEscaped(QString& out, const QString& text, Escape mode)
 {
     const bool attribute = mode == Escape::HtmlAttribute || mode == Escape::XmlAttribute;
@@ -86,24 +111,24 @@ const ParsedElement* parsed(const Element* e, bool html)
     return html ? dynamic_cast<const ParsedElement*>(e) : nullptr;
 }
 
-void appendAttribute(QString& out, const Element::Attribute& a, bool html)
+void appendAttribute(Out& out, const Element::Attribute& a, bool html)
 {
     out += QLatin1Char(' ');
     out += a.first;
     out += QLatin1String("=\"");
-    appendEscaped(out, a.second, html ? Escape::HtmlAttribute : Escape::XmlAttribute);
+    appendEscaped(out.text, a.second, html ? Escape::HtmlAttribute : Escape::XmlAttribute);
     out += QLatin1Char('"');
 }
 
 // A page's element is written as it was read while its attributes are; after an edit
 // the attributes it still has keep their spelling ("nowrap", "width=10").
-void openTag(QString& out, const Element* e, bool html)
+void openTag(Out& out, const Element* e, bool html)
 {
     if (const ParsedElement* p = parsed(e, html)) {
         if (p->implied && e->attributes().isEmpty())
             return;
         if (p->startTagCurrent()) {
-            out += p->startTag.view();
+            out.copy(p->startTag);
             return;
         }
         out += QLatin1Char('<');
@@ -112,7 +137,7 @@ void openTag(QString& out, const Element* e, bool html)
             const qsizetype read = p->readAttributes.indexOf(a);
             if (read >= 0 && read < p->attributeSpans.size()) {
                 out += QLatin1Char(' ');
-                out += p->attributeSpans[read].view();
+                out.copy(p->attributeSpans[read]);
             } else {
                 appendAttribute(out, a, true);
             }
@@ -129,13 +154,13 @@ void openTag(QString& out, const Element* e, bool html)
     out += QLatin1Char('>');
 }
 
-void closeTag(QString& out, const Element* e, bool html)
+void closeTag(Out& out, const Element* e, bool html)
 {
     if (html ? MarkupWriter::isVoidHtmlElement(e->getTagName()) : !e->hasChildNodes())
         return;
     if (const ParsedElement* p = parsed(e, html)) {
         if (!p->endTag.isEmpty()) {
-            out += p->endTag.view();
+            out.copy(p->endTag);
             return;
         }
         if (p->implied || ((p->selfClosing || p->childless) && !PageSource::holdsMarkup(e))
@@ -156,14 +181,14 @@ bool insideRawText(const Node* n)
         && MarkupWriter::isRawTextHtmlElement(static_cast<const Element*>(p)->getTagName());
 }
 
-void writeLeaf(QString& out, const Node* n, bool html)
+void writeLeaf(Out& out, const Node* n, bool html)
 {
     // Read from a page and unchanged: as written, references and all. Text is written
     // as read only where it was read (script text outside a script would need escaping).
     if (const auto* p = html ? dynamic_cast<const ParsedData*>(n) : nullptr; p && p->sourceCurrent()) {
         const bool raw = n->getNodeType() == Node::TEXT_NODE && insideRawText(n);
         if (n->getNodeType() != Node::TEXT_NODE || p->readValue.isEmpty() || p->decoded != raw) {
-            out += p->source.view();
+            out.copy(p->source);
             return;
         }
     }
@@ -172,11 +197,11 @@ void writeLeaf(QString& out, const Node* n, bool html)
         if (html && insideRawText(n))
             out += n->getNodeValue();
         else if (html)
-            appendEscaped(out, n->getNodeValue(), Escape::HtmlText);
+            appendEscaped(out.text, n->getNodeValue(), Escape::HtmlText);
         else if (n->getNodeValue().contains(QLatin1Char('\r')) && isXmlLayout(n))
-            appendEscaped(out, n->getNodeValue(), Escape::XmlLayout);
+            appendEscaped(out.text, n->getNodeValue(), Escape::XmlLayout);
         else
-            appendEscaped(out, n->getNodeValue(), Escape::XmlText);
+            appendEscaped(out.text, n->getNodeValue(), Escape::XmlText);
         break;
     case Node::COMMENT_NODE:
         out += QLatin1String("<!--") + n->getNodeValue() + QLatin1String("-->");
@@ -235,18 +260,19 @@ bool MarkupWriter::isXmlText(const QString& text)
     return true;
 }
 
-QString MarkupWriter::write(const Node* root, bool includeSelf)
+QString MarkupWriter::write(const Node* root, bool includeSelf, CopyLog* copies)
 {
     const bool html = root->getOwnerDocument() && root->getOwnerDocument()->isHtml();
-    QString out;
+    Out out;
+    out.copies = copies;
     const Node* start = includeSelf ? root : root->getFirstChild();
     const Node* stop = includeSelf ? root : nullptr; // subtree boundary for the walk
     if (!start)
-        return out;
+        return out.text;
     if (includeSelf && root->getNodeType() != Node::ELEMENT_NODE && root->getNodeType() != Node::DOCUMENT_NODE
         && root->getNodeType() != Node::DOCUMENT_FRAGMENT_NODE) {
         writeLeaf(out, root, html);
-        return out;
+        return out.text;
     }
 
     // Iterative walk: enter a node (open tag or leaf), descend, then close tags on the
@@ -265,14 +291,14 @@ QString MarkupWriter::write(const Node* root, bool includeSelf)
             if (n->getNodeType() == Node::ELEMENT_NODE)
                 closeTag(out, static_cast<const Element*>(n), html);
             if (n == stop)
-                return out;
+                return out.text;
             if (n->getNextSibling()) {
                 n = n->getNextSibling();
                 break;
             }
             n = n->getParentNode();
             if (!n || (!includeSelf && n == root))
-                return out;
+                return out.text;
         }
     }
 }

@@ -14,6 +14,10 @@ public:
     bool isEmpty() const { return m_size == 0; }
     SourceSpan left(qsizetype n) const { return {m_text, m_from, n}; }
     SourceSpan mid(qsizetype n) const { return {m_text, m_from + n, m_size - n}; }
+    // The text the span lies in, told apart by where its characters are stored.
+    const QChar* base() const { return m_text.constData(); }
+    qsizetype from() const { return m_from; }
+    qsizetype size() const { return m_size; }
 
 private:
     QString m_text;

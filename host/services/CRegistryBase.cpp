@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -12,7 +13,15 @@ namespace {
 const QString kDword = QStringLiteral("dword:");
 const QString kString = QStringLiteral("sz:");
 
-std::unique_ptr<QSettings> openStore()
+// Set when the store could not be read: the settings of this session live in a file of
+// their own, so that nothing is written over the store that was not read.
+std::unique_ptr<QTemporaryDir>& sessionFolder()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    return folder;
+}
+
+std::unique_ptr<QSettings> openStoreFile()
 {
     const QString root = CTqmCommon::overrideRoot();
     if (!root.isEmpty())
@@ -21,26 +30,51 @@ std::unique_ptr<QSettings> openStore()
                                        QStringLiteral("tovpage"), QStringLiteral("options"));
 }
 
+std::unique_ptr<QSettings> openStore()
+{
+    if (const auto& session = sessionFolder(); session && session->isValid())
+        return std::make_unique<QSettings>(session->filePath(QStringLiteral("options.ini")), QSettings::IniFormat);
+    return openStoreFile();
+}
+
 } // namespace
 
 QString CRegistryBase::storePath()
 {
-    return openStore()->fileName();
+    return openStoreFile()->fileName();
 }
 
-QString CRegistryBase::setAsideDamagedStore(bool* damaged)
+bool CRegistryBase::isSessionOnly()
 {
+    return sessionFolder() != nullptr;
+}
+
+QString CRegistryBase::setAsideDamagedStore(bool* damaged, QString* unreadable)
+{
+    sessionFolder().reset();
+    if (damaged)
+        *damaged = false;
+    if (unreadable)
+        unreadable->clear();
     // Only the first reader after the file changed sees its parse status (the settings
     // class shares one parsed copy per file in the process), and only once every
     // section has been parsed, which asking for all keys does.
-    std::unique_ptr<QSettings> settings = openStore();
+    std::unique_ptr<QSettings> settings = openStoreFile();
     settings->allKeys();
     const QString path = settings->fileName();
     QFile file(path);
     bool bad = false;
     if (file.exists()) {
-        // An unreadable store reads as empty, and the next write would replace it.
-        bad = !file.open(QIODevice::ReadOnly) || settings->status() != QSettings::NoError;
+        // An unreadable store reads as empty, and the next write would replace it: it is
+        // left alone, and this session keeps its settings elsewhere.
+        if (!file.open(QIODevice::ReadOnly)) {
+            settings.reset();
+            sessionFolder() = std::make_unique<QTemporaryDir>();
+            if (unreadable)
+                *unreadable = file.errorString().isEmpty() ? QStringLiteral("?") : file.errorString();
+            return {};
+        }
+        bad = settings->status() != QSettings::NoError;
         file.close();
     }
     settings.reset();

@@ -1,5 +1,6 @@
 #pragma once
 // The adapter of a page open in the host: what an insertion needs to edit that page.
+#include <functional>
 #include <memory>
 
 class CHisHTMLDocUtil;
@@ -36,7 +37,9 @@ public:
 // adapter; the page's helpers are made with the adapter and die with it.
 class CTovPageAdapter : public CTovAdapterIF {
 public:
-    explicit CTovPageAdapter(Document* page);
+    // beforeUse runs each time the module reaches the page (a host whose page follows
+    // edited text brings it up to date there); it keeps the same document.
+    explicit CTovPageAdapter(Document* page, std::function<void()> beforeUse = {});
     ~CTovPageAdapter() override;
 
     DomUtil* getDomUtil() override;
@@ -48,4 +51,5 @@ public:
 private:
     std::unique_ptr<DomUtil> m_domUtil;
     std::unique_ptr<CHisHTMLDocUtil> m_docUtil;
+    std::function<void()> m_beforeUse;
 };

@@ -16,6 +16,8 @@ const plat::StringResource kStrings[] = {
                               "元のファイルは「%2」として残し、既定の設定で続けます。"},
     {kStrOptionsStoreNotMovable, "オプション設定ファイル「%1」が壊れているため読み込めませんでした。\n"
                                  "既定の設定で続けます。"},
+    {kStrOptionsStoreUnreadable, "オプション設定ファイル「%1」を読み込めません（%2）。\n"
+                                 "ファイルはそのまま残し、今回は既定の設定で続けます。今回変えた設定はこのファイルには保存されません。"},
 };
 
 } // namespace

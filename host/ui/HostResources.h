@@ -15,6 +15,7 @@ inline constexpr int kBarPictureCount = 16;
 // The host's messages.
 inline constexpr int kStrOptionsStoreDamaged = 1901;     // %1 the store, %2 where it was kept
 inline constexpr int kStrOptionsStoreNotMovable = 1902;  // %1 the store
+inline constexpr int kStrOptionsStoreUnreadable = 1903;  // %1 the store, %2 the system's reason
 
 const plat::ResourceSet& hostResources();
 

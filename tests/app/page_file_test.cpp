@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,6 +18,8 @@ TEST(PageFile, BadFilesAreRefusedWithTheProgramsMessage)
     ASSERT_TRUE(tovtest::writeAll(png, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
     const QString text = root.file("notes.html");
     ASSERT_TRUE(tovtest::writeAll(text, "shopping list: eggs, milk\n"));
+    const QString pipe = root.file("pipe.html");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
     struct Case {
         QString path;
@@ -25,7 +28,8 @@ TEST(PageFile, BadFilesAreRefusedWithTheProgramsMessage)
     };
     const Case cases[] = {
         {root.file("missing.html"), HtmlPageFile::NotFound, QStringLiteral("ファイル「missing.html」が見つかりません。")},
-        {root.path(), HtmlPageFile::Unreadable, QStringLiteral("を読み込めませんでした。\n(")},
+        {root.path(), HtmlPageFile::NotAFile, QStringLiteral("はフォルダーで、ページのファイルではありません。")},
+        {pipe, HtmlPageFile::NotAFile, QStringLiteral("「pipe.html」は名前付きパイプで、ページのファイルではありません。")},
         {png, HtmlPageFile::NotText, QStringLiteral("ファイル「picture.html」は HTML ページではありません。")},
         {text, HtmlPageFile::NotText, QStringLiteral("ファイル「notes.html」は HTML ページではありません。")},
     };

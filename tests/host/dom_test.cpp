@@ -233,6 +233,7 @@ TEST(XmlDocument, PlainReaderGivesLibxmlsNodesOrLeavesTheText)
         {"<r a=\"\xEF\xBB\xBF\xE6\x97\xA5\">\xE6\x97\xA5\xEF\xBB\xBF\xEF\xBF\xBD\xF0\x9F\x98\x80</r>", true},
         {"<r><!-- a-b --><s xmlns:p='u'/><t xmlns:p='v'/></r>", true},
         {"<r a=\"x&#13;&#9;y\" b = 'q' >&#xD;&#65536;&#x10FFFF;<!---->\t</r\n>", true},
+        {"<r a=\"&#x4a;&#x1f600;&#x3c;\">&#x4a;&#xfffd;&#x3c;&#xd;&#x10ffff;</r>", true},
         {"<r>a\r\nb</r>", false},
         {"<r><![CDATA[x]]></r>", false},
         {"<r><?pi x?></r>", false},

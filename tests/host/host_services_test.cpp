@@ -87,20 +87,35 @@ TEST(OptionsStore, ADamagedStoreIsKeptAsideAndTheProgramGoesOnWithDefaults)
     EXPECT_EQ(CRegistryBase(CTqmCommon::getHKCUTovpageOptions()).GetValueDWORD("Hits", 7, 0), 60u);
 }
 
-// Root reads anything, so the unreadable store is tried by an ordinary user.
-TEST(OptionsStore, AnUnreadableStoreIsKeptAsideToo)
+// Root reads anything, so the unreadable store is tried by an ordinary user. A store
+// that cannot be read is no damaged one: it stays where it is and is never written over,
+// while the session goes on with defaults and keeps what it sets.
+TEST(OptionsStore, AnUnreadableStoreIsLeftAloneAndTheSessionGoesOnWithDefaults)
 {
     tovtest::TempRoot root;
     const QString store = root.file("options.ini");
-    ASSERT_TRUE(tovtest::writeAll(store, "[General]\nkey=\"dword:5\"\n"));
+    const QByteArray content = "[General]\nkey=\"dword:5\"\n";
+    ASSERT_TRUE(tovtest::writeAll(store, content));
     tovtest::runUnprivileged(root.path(), [&] {
         ASSERT_TRUE(QFile::setPermissions(store, QFileDevice::WriteOwner));
-        bool damaged = false;
-        EXPECT_EQ(CRegistryBase::setAsideDamagedStore(&damaged), root.file("options.ini.damaged"));
-        EXPECT_TRUE(damaged);
-        EXPECT_FALSE(QFile::exists(store));
+        bool damaged = true;
+        QString unreadable;
+        EXPECT_EQ(CRegistryBase::setAsideDamagedStore(&damaged, &unreadable), QString());
+        EXPECT_FALSE(damaged);
+        EXPECT_FALSE(unreadable.isEmpty());
+        EXPECT_TRUE(CRegistryBase::isSessionOnly());
+        EXPECT_TRUE(QFile::exists(store));
+        EXPECT_FALSE(QFile::exists(root.file("options.ini.damaged")));
+        EXPECT_EQ(CRegistryBase(CTqmCommon::getHKCUTovpageOptions()).GetValueDWORD("Hits", 7, 0), 7u);
+        EXPECT_TRUE(CRegistryBase(CTqmCommon::getHKCUTovpageOptions(), 1, 1).SetValueDWORD("Hits", 60));
+        EXPECT_EQ(CRegistryBase(CTqmCommon::getHKCUTovpageOptions()).GetValueDWORD("Hits", 7, 0), 60u);
+        // A later start that reads the store again uses it.
+        ASSERT_TRUE(QFile::setPermissions(store, QFileDevice::WriteOwner | QFileDevice::ReadOwner));
+        EXPECT_EQ(CRegistryBase::setAsideDamagedStore(&damaged, &unreadable), QString());
+        EXPECT_TRUE(unreadable.isEmpty());
+        EXPECT_FALSE(CRegistryBase::isSessionOnly());
     });
-    EXPECT_EQ(tovtest::readAll(root.file("options.ini.damaged")), "[General]\nkey=\"dword:5\"\n");
+    EXPECT_EQ(tovtest::readAll(store), content);
 }
 
 TEST(ProductFolders, EveryKindLiesBelowTheRootInModuleForm)

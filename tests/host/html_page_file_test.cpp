@@ -12,6 +12,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include "Unprivileged.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -272,7 +277,7 @@ TEST(HtmlPageFile, BadFilesEndInAClearStatusAndLoseNothing)
     tovtest::TempRoot root;
     auto doc = newPage();
     EXPECT_EQ(HtmlPageFile::load(doc.get(), root.file("missing.html")).status, HtmlPageFile::NotFound);
-    EXPECT_EQ(HtmlPageFile::load(doc.get(), root.path()).status, HtmlPageFile::Unreadable);
+    EXPECT_EQ(HtmlPageFile::load(doc.get(), root.path()).status, HtmlPageFile::NotAFile);
     ASSERT_TRUE(tovtest::writeAll(root.file("picture.html"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
     EXPECT_EQ(HtmlPageFile::load(doc.get(), root.file("picture.html")).status, HtmlPageFile::NotText);
     ASSERT_TRUE(tovtest::writeAll(root.file("notes.html"), "shopping list: eggs < milk\n"));
@@ -289,6 +294,243 @@ TEST(HtmlPageFile, BadFilesEndInAClearStatusAndLoseNothing)
     EXPECT_EQ(noFolder.status, HtmlPageFile::Unwritable);
     EXPECT_FALSE(noFolder.detail.isEmpty());
     EXPECT_FALSE(QDir(root.file("no")).exists());
+}
+
+// Bytes the page's encoding cannot read, and characters it holds under two codes (the NEC
+// and IBM rows), come back from the file as they were, when the page is saved unchanged
+// and around an insertion.
+TEST(HtmlPageFile, BytesNoEditTouchedAreSavedAsRead)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* encoding;
+        int undecodable;
+    } cases[] = {
+        // 纊 ≒ ¬ ∵ Ⅰ, each read from its second code
+        {"two-coded Shift_JIS", "<meta charset=Shift_JIS><p>\xED\x40\x87\x90\xFA\x54\xFA\x5B\xFA\x4A</p><p>end</p>",
+         "CP932", 0},
+        {"two-coded EUC-JP", "<meta charset=EUC-JP><p>\xAD\xF0 \xA2\xE2</p><p>end</p>", "EUC-JP-MS", 0},
+        {"unreadable UTF-8", "<meta charset=utf-8><p>caf\xFF\xFE and \xE3\x81</p><p>end</p>", "UTF-8", 4},
+        {"unreadable Shift_JIS", "<meta charset=shift_jis><p>\x81\x20" "a\x82</p><p>end</p>\x81", "CP932", 3},
+        {"a charset that lies", "<meta charset=euc-jp><p>\x82\xA0\x82\xA2\x8A\xBF</p><p>end</p>", "EUC-JP-MS", 3},
+        {"no charset, Shift_JIS", "<p>\x87\x40\xED\x40</p><p>end</p>", "CP932", 0},
+    };
+    tovtest::TempRoot root;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = root.file("page.html");
+        ASSERT_TRUE(tovtest::writeAll(path, c.bytes));
+        auto doc = newPage();
+        const HtmlPageFile::Result read = HtmlPageFile::load(doc.get(), path);
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.encoding, c.encoding);
+        EXPECT_EQ(read.undecodable, c.undecodable);
+        ASSERT_TRUE(HtmlPageFile::save(doc.get(), root.file("same.html")).ok());
+        EXPECT_EQ(tovtest::readAll(root.file("same.html")), c.bytes);
+
+        // Inserted at the end of the first paragraph; nothing else changes.
+        Element* p = first(doc.get(), "p");
+        doc->setCaret({p, p->childCount()});
+        ASSERT_NE(DomUtil(doc.get()).insertSubTree("<b>new</b>", -1), nullptr);
+        ASSERT_TRUE(HtmlPageFile::save(doc.get(), root.file("edited.html")).ok());
+        QByteArray expected = c.bytes;
+        expected.insert(expected.indexOf("</p>"), "<b>new</b>");
+        EXPECT_EQ(tovtest::readAll(root.file("edited.html")), expected);
+    }
+}
+
+// Browsers decode EUC-JP without the three-byte 0x8F rows, and read each code back as one
+// character: whatever the encoding cannot hold that way goes in as a reference.
+TEST(HtmlPageFile, WhatAnEncodingCannotHoldAsBrowsersReadItIsWrittenAsAReference)
+{
+    const struct {
+        const char* text;
+        const char* encoding;
+        QByteArray bytes;
+    } cases[] = {
+        {"あ①纊ⅰ", "CP932", "\x82\xA0\x87\x40\xFA\x5C\xFA\x40"},
+        {"あ①", "EUC-JP-MS", "\xA4\xA2\xAD\xA1"},
+        {"纊ⅰé", "EUC-JP-MS", "&#32394;&#8560;&#233;"},
+        {"é\U0001F341", "CP932", "&#233;&#127809;"},
+        {"\xEF\xBF\xBD", "CP932", "&#65533;"},
+        {"a<b>\U0001F341", "UTF-8", "a<b>\xF0\x9F\x8D\x81"},
+        {"caf\xC3\xA9 \xE2\x82\xAC", "ISO-8859-1", "caf\xE9 &#8364;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + c.encoding);
+        EXPECT_EQ(HtmlPageFile::encode(QString::fromUtf8(c.text), c.encoding), c.bytes);
+    }
+}
+
+// Only regular files are pages: a pipe would hold the window until something writes to it.
+TEST(HtmlPageFile, APipeADeviceOrAFolderIsRefusedAtOnce)
+{
+    tovtest::TempRoot root;
+    const QString pipe = root.file("pipe.html");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char* kind;
+    } cases[] = {{pipe, "名前付きパイプ"}, {QStringLiteral("/dev/null"), "デバイス"}, {root.path(), "フォルダー"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        auto doc = newPage();
+        const HtmlPageFile::Result r = HtmlPageFile::load(doc.get(), c.path);
+        EXPECT_EQ(r.status, HtmlPageFile::NotAFile);
+        EXPECT_EQ(r.detail, QString::fromUtf8(c.kind));
+        EXPECT_FALSE(doc->hasChildNodes());
+    }
+    auto doc = page("<p>x</p>");
+    EXPECT_EQ(HtmlPageFile::save(doc.get(), pipe).status, HtmlPageFile::NotAFile);
+}
+
+struct FileState {
+    QByteArray bytes;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    ino_t inode;
+};
+
+FileState stateOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {tovtest::readAll(path), st.st_uid, st.st_gid, mode_t(st.st_mode & 07777), st.st_ino};
+}
+
+void makeFile(const QString& path, const QByteArray& bytes, mode_t mode)
+{
+    ASSERT_TRUE(tovtest::writeAll(path, bytes));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+// Saving keeps who owns a page and who may read it: root saving a page of another user,
+// and an ordinary user saving their own and one of root's that they may write.
+TEST(HtmlPageFile, SavingKeepsModeOwnerAndGroup)
+{
+    tovtest::TempRoot root;
+    const QString theirs = root.file("theirs.html");
+    makeFile(theirs, "<p>old</p>", 0640);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+        ASSERT_TRUE(HtmlPageFile::save(page("<p>new</p>").get(), theirs).ok());
+        const FileState after = stateOf(theirs);
+        EXPECT_EQ(after.bytes, "<p>new</p>");
+        EXPECT_EQ(after.owner, 65534u);
+        EXPECT_EQ(after.group, 65534u);
+        EXPECT_EQ(after.mode, mode_t(0640));
+    }
+
+    // A folder anyone may write, with a page of root's (written in place: a new file
+    // could not take root's ownership) and one of the user's own.
+    const QString shared = root.file("shared");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const QString mine = shared + "/mine.html";
+    makeFile(mine, "<p>mine</p>", 0604);
+    const QString roots = shared + "/roots.html";
+    tovtest::runUnprivileged(root.path(), [&] {
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+        ASSERT_TRUE(HtmlPageFile::save(page("<p>mine, new</p>").get(), mine).ok());
+        const FileState after = stateOf(mine);
+        EXPECT_EQ(after.bytes, "<p>mine, new</p>");
+        EXPECT_EQ(after.mode, mode_t(0604));
+        EXPECT_EQ(after.owner, ::geteuid());
+    });
+    if (::geteuid() != 0)
+        return;
+    makeFile(roots, "<p>root's page, long before</p>", 0666);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    const FileState before = stateOf(roots);
+    const QString copies = root.file("tmp");
+    ASSERT_TRUE(QDir().mkpath(copies));
+    ASSERT_EQ(::chmod(QFile::encodeName(copies).constData(), 0777), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        qputenv("TMPDIR", QFile::encodeName(copies));
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            _exit(10);
+        _exit(HtmlPageFile::save(page("<p>new</p>").get(), roots).ok() ? 0 : 11);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const FileState after = stateOf(roots);
+    EXPECT_EQ(after.bytes, "<p>new</p>");
+    EXPECT_EQ(after.owner, 0u);
+    EXPECT_EQ(after.mode, mode_t(0666));
+    EXPECT_EQ(after.inode, before.inode);
+    EXPECT_TRUE(QDir(copies).isEmpty()) << "the copy of the old content is gone once the write succeeded";
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file is left";
+}
+
+// No write bit for anyone: read-only for root too, who could write through it.
+TEST(HtmlPageFile, APageNoOneMayWriteIsReadOnlyForEveryone)
+{
+    tovtest::TempRoot root;
+    const QString path = root.file("p.html");
+    makeFile(path, "<p>old</p>", 0444);
+    EXPECT_EQ(HtmlPageFile::save(page("<p>new</p>").get(), path).status, HtmlPageFile::ReadOnly);
+    EXPECT_EQ(tovtest::readAll(path), "<p>old</p>");
+}
+
+// A folder that takes no new file: the page is written in place, and a new file there
+// cannot be made, which the message says of the folder.
+TEST(HtmlPageFile, APageInAFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    tovtest::TempRoot root;
+    const QString folder = root.file("closed");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/p.html";
+    makeFile(path, "<p>old</p>", 0620);
+    tovtest::runUnprivileged(root.path(), [&] {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        ASSERT_TRUE(HtmlPageFile::save(page("<p>new and longer</p>").get(), path).ok());
+        const FileState after = stateOf(path);
+        EXPECT_EQ(after.bytes, "<p>new and longer</p>");
+        EXPECT_EQ(after.mode, mode_t(0620));
+        const HtmlPageFile::Result other = HtmlPageFile::save(page("<p>x</p>").get(), folder + "/other.html");
+        EXPECT_EQ(other.status, HtmlPageFile::FolderUnwritable);
+        EXPECT_FALSE(QFile::exists(folder + "/other.html"));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    });
+}
+
+// A disk that fills up during the save (a file size limit stands in for it): the old
+// file stays whole, whether it was being replaced or written in place.
+TEST(HtmlPageFile, AFullDiskLeavesTheOldFileWhole)
+{
+    tovtest::TempRoot root;
+    const QString open = root.file("open/p.html");
+    const QString closed = root.file("closed/p.html");
+    const QByteArray old = "<p>old</p>";
+    makeFile(open, old, 0644);
+    makeFile(closed, old, 0644);
+    QString big = "<p>";
+    big += QString(4000, QLatin1Char('x'));
+    tovtest::runUnprivileged(root.path(), [&] {
+        ASSERT_EQ(::chmod(QFile::encodeName(root.file("closed")).constData(), 0555), 0);
+        struct rlimit before {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = before;
+        small.rlim_cur = 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const HtmlPageFile::Result replaced = HtmlPageFile::save(page(big).get(), open);
+        const HtmlPageFile::Result inPlace = HtmlPageFile::save(page(big).get(), closed);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(replaced.status, HtmlPageFile::DiskFull);
+        EXPECT_EQ(inPlace.status, HtmlPageFile::DiskFull);
+        EXPECT_TRUE(inPlace.backup.isEmpty());
+        EXPECT_EQ(tovtest::readAll(open), old);
+        EXPECT_EQ(tovtest::readAll(closed), old);
+        EXPECT_EQ(QDir(root.file("open")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        ASSERT_EQ(::chmod(QFile::encodeName(root.file("closed")).constData(), 0755), 0);
+    });
 }
 
 // Root writes through a read-only mark, so the check runs in an unprivileged child.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +86,21 @@ TEST(MessageBox, UnexpectedBoxFailsTheTestWithItsCaptionAndText)
             EXPECT_EQ(messageBox(nullptr, QStringLiteral("お知らせ"), QString(), MB_OK), IDOK);
         },
         "お知らせ");
+}
+
+// A test that meets a box it did not prepare for ends there, even when it would wait
+// for ever afterwards.
+TEST(MessageBoxDeathTest, AnUnexpectedBoxEndsTheTestAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ScopedSeam seam;
+            messageBox(nullptr, QStringLiteral("続けますか。"), QStringLiteral("確認"), MB_YESNO);
+            for (;;)
+                QThread::sleep(1);
+        },
+        ::testing::ExitedWithCode(1), "ended at once: unexpected message box 「確認」: 続けますか。");
 }
 
 TEST(MessageBox, HostMessageBoxGoesThroughThePlatformBox)
