@@ -16,7 +16,8 @@ CTovAffiliateHistoryMgr::CTovAffiliateHistoryMgr()
 
 CTovAffiliateHistoryMgr::~CTovAffiliateHistoryMgr()
 {
-    save(nullptr, nullptr);
+    if (m_unsaved)
+        save(nullptr, nullptr);
     // Taken off the list first: an entry's destructor then sees a consistent store.
     const QList<CTovAffiliateInsertionIF*> entries = std::exchange(m_insertions, {});
     for (CTovAffiliateInsertionIF* entry : entries)
@@ -30,6 +31,7 @@ void CTovAffiliateHistoryMgr::loadHistory()
     Document* document = nullptr;
     Element* root = nullptr;
     bool intact = false;
+    m_unsaved = false;
     const bool loaded = loadDocument(QStringLiteral("HistoryRoot"), path, dom, document, &root, &intact);
     m_keepUnreadableFile = (!loaded || !intact) && QFileInfo::exists(CTqmCommon::getNativePath(path));
     if (!loaded)
@@ -65,14 +67,17 @@ int CTovAffiliateHistoryMgr::save(Node*, Document*)
             return 1;
         m_keepUnreadableFile = false;
     }
-    return saveStore(
+    bool written = false;
+    const int made = saveStore(
         QStringLiteral("HistoryRoot"), historyFileName(),
         [this](Element* root, Document* document) {
             for (CTovAffiliateInsertionIF* entry : std::as_const(m_insertions))
                 if (entry)
                     entry->save(root, document);
         },
-        false, nullptr, false);
+        false, &written, false);
+    m_unsaved = !written;
+    return made;
 }
 
 void CTovAffiliateHistoryMgr::addInsertion(CTovAffiliateInsertionIF* insertion)
@@ -111,6 +116,7 @@ CTovAffiliateInsertionIF* CTovAffiliateHistoryMgr::createInsertion(const QString
 
 void CTovAffiliateHistoryMgr::changed()
 {
+    m_unsaved = true;
     save(nullptr, nullptr);
     // Only the context's own store has a page to show it.
     CTovAffiliateContext* context = existingAffiliateContext();

@@ -1,8 +1,9 @@
 #pragma once
 // The insertion history: every product or part inserted into a page, oldest first, read
 // from Aff\AffHistory.xml in the per-user folder when the pane context is made, and
-// written back to it whenever the list changes and when the module unloads (so a crash
-// loses nothing already listed). One store lives in the pane context.
+// written back to it whenever the list changes (so a crash loses nothing already
+// listed), and again when the module unloads if a write had failed. One store lives in
+// the pane context.
 //
 // The store holds one reference to each insertion in it. It is an insertion itself
 // (insert, showDialog and the setters do nothing) so that it can stand where one is
@@ -17,7 +18,7 @@ class CTovAffiliateHistoryMgr : public CTovAffiliateInsertionIF, public CTovXMLP
 public:
     // An empty store that reads the file (loadHistory).
     CTovAffiliateHistoryMgr();
-    // Writes the file, then lets go of every entry.
+    // Writes the file when the last change is not in it yet, then lets go of every entry.
     ~CTovAffiliateHistoryMgr() override;
 
     int insert() override { return 1; }
@@ -60,4 +61,6 @@ private:
     // The file existed but was not read whole: kept under a backup name before it is
     // first overwritten, and not overwritten while no backup can be made.
     bool m_keepUnreadableFile = false;
+    // A change that is not in the file yet (its write failed or was held back).
+    bool m_unsaved = false;
 };

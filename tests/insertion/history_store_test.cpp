@@ -36,10 +36,9 @@ protected:
 
 TEST_F(HistoryTest, AnEmptyHistoryIsTheDeclarationALineBreakAndAnEmptyRoot)
 {
-    {
-        CTovAffiliateHistoryMgr store;
-        EXPECT_TRUE(store.insertions().isEmpty());
-    }
+    CTovAffiliateHistoryMgr store;
+    EXPECT_TRUE(store.insertions().isEmpty());
+    EXPECT_EQ(store.save(nullptr, nullptr), 1);
     const QByteArray bytes = historyBytes();
     EXPECT_TRUE(bytes == kDeclaration + "<HistoryRoot/>" || bytes == kDeclaration + "<HistoryRoot></HistoryRoot>")
         << bytes.toStdString();
@@ -52,6 +51,7 @@ TEST_F(HistoryTest, AProductRecordIsReadAndWrittenBackByteForByte)
     {
         CTovAffiliateHistoryMgr store;
         ASSERT_EQ(store.insertions().size(), 2);
+        store.save(nullptr, nullptr);
         CTovAffiliateProductInsertion* entry = product(store.insertions()[0]);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->m_nProductFormat, -1);
@@ -120,6 +120,12 @@ TEST_F(HistoryTest, AFileThatCannotBeReadWholeIsKeptBeforeItIsOverwritten)
         writeHistory(damaged);
         {
             CTovAffiliateHistoryMgr store;
+            // Left alone until the list changes.
+            EXPECT_TRUE(backups().isEmpty());
+            EXPECT_EQ(historyBytes(), damaged);
+            auto* insertion = new CTovAffiliateProductInsertion;
+            store.addInsertion(insertion);
+            releaseInsertion(insertion);
         }
         const QStringList kept = backups();
         ASSERT_EQ(kept.size(), 1) << damaged.toStdString();
@@ -131,6 +137,7 @@ TEST_F(HistoryTest, AFileThatCannotBeReadWholeIsKeptBeforeItIsOverwritten)
         QFile::remove(root.file("user/Aff/" + old));
     {
         CTovAffiliateHistoryMgr store;
+        store.removeAll();
     }
     EXPECT_TRUE(backups().isEmpty());
 }
