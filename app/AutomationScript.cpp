@@ -31,7 +31,7 @@ const QHash<QString, Syntax>& syntaxes()
         {QStringLiteral("tab"), {1, 1, {Number}}},
         {QStringLiteral("answer"), {1, 1, {}}},
         {QStringLiteral("command"), {1, 1, {Number}}},
-        {QStringLiteral("wait"), {0, 0, {}}},
+        {QStringLiteral("wait"), {0, 1, {Number}}},
         {QStringLiteral("insert"), {0, 0, {}}},
         {QStringLiteral("insert-html"), {1, 1, {}}},
         {QStringLiteral("type"), {1, 1, {}}},
@@ -53,6 +53,9 @@ const QHash<QString, Syntax>& syntaxes()
         {QStringLiteral("expect-page"), {1, 1, {Number}}},
         {QStringLiteral("context-menu"), {2, 2, {Number, Number}}},
         {QStringLiteral("expect-menu"), {2, 2, {Number, Flag}}},
+        {QStringLiteral("drag"), {3, 3, {Number, Number, Text}}},
+        {QStringLiteral("expect-rows"), {2, 2, {Number, Number}}},
+        {QStringLiteral("expect-row"), {3, 3, {Number, Number, Text}}},
     };
     return table;
 }

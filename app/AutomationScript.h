@@ -24,7 +24,8 @@
 //   answer ANSWER          the answer to the next message box that asks something:
 //                          ok, cancel, yes, no, abort, retry or ignore
 //   command ID             post command ID to the main window (52025: the settings)
-//   wait                   handle every pending event before going on
+//   wait [MS]              handle every pending event before going on (and with MS,
+//                          keep handling them for MS milliseconds)
 //   insert                 press the pane's Insert button
 //   insert-html MARKUP     insert markup at the caret, as a dropped object does
 //   type TEXT              type TEXT into the source view at its caret, key by key (\n
@@ -53,9 +54,15 @@
 //   expect-page ID         the open wizard shows the page with template ID
 //   context-menu ID CMD    open the context menu of the list control ID (on its
 //                          selected row, or its empty area) and choose command CMD;
-//                          fails when the menu lacks CMD or has it disabled
+//                          fails when the menu lacks CMD or has it disabled; CMD 0
+//                          opens the menu and dismisses it
 //   expect-menu CMD 0|1    command CMD of the last popup menu was disabled (0) or
 //                          enabled (1)
+//   expect-rows ID N       the list (or combo box) with the ID has N rows
+//   expect-row ID ROW TEXT row ROW of the list with the ID shows TEXT in one of its
+//                          columns (the columns are joined by " | ")
+//   drag ID ROW TEXT       drag row ROW of the list control ID and drop it onto the
+//                          source view just before the first occurrence of TEXT
 //
 // A command that opens a modal dialog returns when the dialog closes; the lines after it
 // act on that dialog until one of them closes it. Every message box is answered OK when

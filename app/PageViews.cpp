@@ -1,6 +1,10 @@
 #include "PageViews.h"
 
+#include "CTovHttp.h"
+#include "CTqmCommon.h"
+
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QFontDatabase>
 #include <QMimeData>
 #include <QScrollBar>
@@ -130,4 +134,16 @@ PreviewView::PreviewView(QWidget* parent)
     : QTextBrowser(parent)
 {
     setOpenLinks(false);
+}
+
+QVariant PreviewView::loadResource(int type, const QUrl& name)
+{
+    const QString scheme = name.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return QTextBrowser::loadResource(type, name);
+    if (type != QTextDocument::ImageResource)
+        return {};
+    const QString cache = CTovHttp::getCachePath(name.toString(), false);
+    QFile file(cache.isEmpty() ? QString() : CTqmCommon::getNativePath(cache));
+    return file.open(QIODevice::ReadOnly) ? QVariant(file.readAll()) : QVariant();
 }

@@ -57,4 +57,9 @@ class PreviewView : public QTextBrowser, public CHisView {
 public:
     explicit PreviewView(QWidget* parent = nullptr);
     int getViewKind() const override { return CHisView::PreviewView; }
+
+protected:
+    // Pictures with web addresses come from the host's web cache (where insertions put
+    // them), never from the network; others as the base class finds them.
+    QVariant loadResource(int type, const QUrl& name) override;
 };

@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QElapsedTimer>
 #include <QPixmap>
+#include <QTextCursor>
 
 namespace {
 
@@ -275,6 +277,14 @@ bool ScriptRunner::execute(const ScriptCommand& c)
     }
     if (name == QLatin1String("wait")) {
         settle();
+        if (!a.isEmpty()) {
+            // Timers of the program (the preview follows edits after a pause) run out.
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < a[0].toInt())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            settle();
+        }
         return true;
     }
     if (name == QLatin1String("type") || name == QLatin1String("key"))
@@ -326,10 +336,42 @@ bool ScriptRunner::execute(const ScriptCommand& c)
         chooseMenuCommand(command);
         if (!controls || !plat::WindowDriver(*controls).openContextMenu(id) || shownMenus().size() == shownBefore)
             return fail(QStringLiteral("control %1 has no context menu").arg(id));
+        // Command 0 only opens the menu, for expect-menu to look at, and dismisses it.
         const plat::Menu::Item* item = shownMenus().constLast().findItem(command);
-        if (!item || !item->enabled)
+        if (command != 0 && (!item || !item->enabled))
             return fail(QStringLiteral("the context menu of control %1 has no enabled command %2").arg(id).arg(command));
         return true;
+    }
+    if (name == QLatin1String("drag")) {
+        const int id = a[0].toInt();
+        const int row = a[1].toInt();
+        const QString source = w.pageSource();
+        const qsizetype at = source.indexOf(a[2]);
+        if (at < 0)
+            return fail(QStringLiteral("\"%1\" is not in the source").arg(a[2]));
+        SourceView* view = w.sourceView();
+        QTextCursor cursor(view->document());
+        cursor.setPosition(int(at));
+        dropNextDragOn(view->viewport(), view->cursorRect(cursor).center());
+        const qsizetype dragsBefore = startedDrags().size();
+        plat::WindowControls* controls = windowWith(id);
+        if (!controls || !plat::WindowDriver(*controls).dragRow(id, row) || startedDrags().size() == dragsBefore)
+            return fail(QStringLiteral("nothing was dragged from row %1 of control %2").arg(row).arg(id));
+        return true;
+    }
+    if (name == QLatin1String("expect-rows") || name == QLatin1String("expect-row")) {
+        const int id = a[0].toInt();
+        plat::WindowControls* controls = windowWith(id);
+        if (!controls || !control(id))
+            return fail(QStringLiteral("there is no control %1").arg(id));
+        const plat::WindowDriver driver(*controls);
+        const int rows = int(driver.itemTexts(id).size());
+        if (name == QLatin1String("expect-rows"))
+            return rows == a[1].toInt() || fail(QStringLiteral("control %1 has %2 rows, not %3").arg(id).arg(rows).arg(a[1]));
+        const int row = a[1].toInt();
+        const QString texts = row < rows ? driver.rowTexts(id, row).join(QStringLiteral(" | ")) : QString();
+        return (row < rows && texts.contains(a[2]))
+            || fail(QStringLiteral("row %1 of control %2 shows \"%3\", not \"%4\"").arg(row).arg(id).arg(texts, a[2]));
     }
     if (name == QLatin1String("expect-menu")) {
         if (shownMenus().isEmpty())

@@ -49,6 +49,11 @@ TEST(AutomationScriptParser, ReportsEveryBadLineWithItsNumberAndRunsNone)
         {"open \"unclosed.html", "a quote is not closed"},
         {"insert-html \"a\\tb\"", "unknown escape \\t"},
         {"settext 2001 \"x\\", "a backslash ends the line"},
+        {"wizard forward", "wizard: 'forward' is not back, next, finish or cancel"},
+        {"context-menu 2040", "context-menu takes 2 argument(s), not 1"},
+        {"expect-menu 32773 maybe", "expect-menu: 'maybe' is neither 0 nor 1"},
+        {"drag 2040 x \"text\"", "drag: 'x' is not a number"},
+        {"wait soon", "wait: 'soon' is not a number"},
     };
     QString text = QStringLiteral("new\n");
     for (const Case& c : cases)

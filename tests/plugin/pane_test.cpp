@@ -13,6 +13,8 @@
 #include "CTovAffiliatePartPage.h"
 #include "CTovAffiliateProductPage.h"
 #include "CTovAffiliateHistoryPage.h"
+#include "CTovAffiliateProductInsertion.h"
+#include "PropertySheet.h"
 #include "CTovAffiliatePropertySheet.h"
 #include "CTovAffiliateRakutenUser.h"
 #include "CTovAppEngineer.h"
@@ -295,6 +297,36 @@ TEST_F(PaneTest, ChoosingAnotherAccountAsksAndKeepsTheChoiceEitherWay)
     EXPECT_EQ(plat::TestSeam::messageBoxes()[1].answer, plat::IDOK);
     EXPECT_EQ(bar->accountName(), getAccountList()->accounts[0]->getDisplayName());
     EXPECT_EQ(seam.pendingAnswers(), 0);
+    closePane(bar);
+}
+
+TEST_F(PaneTest, AnAccountSwitchConfirmedEmptiesTheHistoryAndItsList)
+{
+    addAccount(QStringLiteral("shop"));
+    addAccount(QStringLiteral("blog"));
+    CTovAffiliateHistoryMgr& history = getAffiliateContext()->m_history;
+    for (int i = 0; i < 2; ++i) {
+        auto* entry = new CTovAffiliateProductInsertion;
+        entry->m_strName = QStringLiteral("entry %1").arg(i);
+        history.addInsertion(entry);
+        releaseInsertion(entry);
+    }
+    Bar* bar = makePane();
+    plat::WindowDriver pane(bar->controls());
+    ASSERT_TRUE(pane.select(plat::PropertySheet::kTabControlId, 2));
+    ASSERT_NE(bar->historyPage()->list(), nullptr);
+    EXPECT_EQ(bar->historyPage()->list()->GetItemCount(), 2);
+
+    plat::ScopedSeam seam;
+    seam.answerMessageBox(plat::IDCANCEL);
+    ASSERT_TRUE(pane.select(Bar::IDC_ACCOUNT, 1));
+    EXPECT_EQ(history.insertions().size(), 2);
+    EXPECT_EQ(bar->historyPage()->list()->GetItemCount(), 2);
+
+    seam.answerMessageBox(plat::IDOK);
+    ASSERT_TRUE(pane.select(Bar::IDC_ACCOUNT, 0));
+    EXPECT_TRUE(history.insertions().isEmpty());
+    EXPECT_EQ(bar->historyPage()->list()->GetItemCount(), 0);
     closePane(bar);
 }
 
