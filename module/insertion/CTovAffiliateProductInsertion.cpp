@@ -153,7 +153,8 @@ QString CTovAffiliateProductInsertion::localizeImage(const QString& url)
     if (!kPictureExtensions.contains(CTovHttp::getBaseExt(name).ext, Qt::CaseInsensitive))
         name += QStringLiteral(".jpg");
     name.replace(QLatin1Char('?'), QLatin1Char('_'));
-    const QString native = CTqmCommon::getNativePathUnder(folder, QStringLiteral("ProductImages/") + name);
+    // Below ProductImages whatever the address holds: a name that climbs out is refused.
+    const QString native = CTqmCommon::getNativePathUnder(folder + QStringLiteral("ProductImages\\"), name);
     if (native.isEmpty())
         return {};
     if (!QFileInfo::exists(native)) {

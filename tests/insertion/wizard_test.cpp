@@ -17,6 +17,8 @@
 #include "sim/SiteLinks.h"
 #include "sim/Simulator.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -239,6 +241,27 @@ TEST_F(PictureTest, PicturesAreFetchedOnceAndAnExistingCacheFileIsNotReplaced)
     ASSERT_EQ(other->insert(), 1);
     const QString smallCache = CTqmCommon::getNativePath(CTovHttp::getCachePath(small, false));
     EXPECT_EQ(tovtest::readAll(smallCache), tovtest::readAll(CTqmCommon::getNativePath(CTovAffiliateProductInsertion::localizeImage(small))));
+}
+
+TEST_F(PictureTest, ALocalPictureStaysInsideProductImagesWhateverTheAddressHolds)
+{
+    const QString base = QString::fromStdString(simulator.baseUrl());
+    const QString inside = QDir(root.path() + "/images/ProductImages").absolutePath() + "/";
+    for (const QString& url : {base + "/img/../../../../../etc/x.gif", base + "/%2e%2e/%2e%2e/x.gif",
+                               base + "/img/..\\..\\..\\x.gif", QString("http://../../x.gif"), small + "?a=/../../b",
+                               small + "?a=/../../../../../escaped"}) {
+        const QString local = CTovAffiliateProductInsertion::localizeImage(url);
+        if (!local.isEmpty())
+            EXPECT_TRUE(QFileInfo(CTqmCommon::getNativePath(local)).absoluteFilePath().startsWith(inside)) << url.toStdString();
+    }
+    QStringList outside;
+    QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (!file.startsWith(inside) && !file.contains("/user/") && !file.contains("/data/") && !file.endsWith("/options.ini"))
+            outside << file;
+    }
+    EXPECT_EQ(outside, QStringList());
 }
 
 TEST_F(PictureTest, APictureThatCannotBeFetchedKeepsItsAddressAndNothingIsStored)
