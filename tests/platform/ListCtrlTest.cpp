@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
@@ -279,6 +280,39 @@ TEST(ListCtrlDrag, DraggingASelectedRowReachesTheOwner)
     QObject::connect(&plain, &ListCtrl::beginDrag, [&](int item) { signalled = item; });
     ASSERT_TRUE(plain.startDragAsUser(0));
     EXPECT_EQ(signalled, 0);
+}
+
+TEST(ListCtrlContextMenu, TheRightButtonAndTheSeamAskForTheMenuWhereTheUserPoints)
+{
+    ListCtrl list(nullptr, plat::ctl::Report | plat::ctl::SingleSel);
+    list.resize(300, 200);
+    list.InsertColumn(0, QStringLiteral("名前"), plat::LVCFMT_LEFT, 200);
+    list.InsertItem(0, QStringLiteral("A"));
+    list.InsertItem(1, QStringLiteral("B"));
+    list.show();
+    QApplication::processEvents();
+    QList<QPoint> asked;
+    QObject::connect(&list, &ListCtrl::contextMenu, [&](const QPoint& at) { asked << at; });
+    QWidget* viewport = list.currentView()->viewport();
+
+    // Nothing selected: the middle of the list; a selected row: its middle.
+    ASSERT_TRUE(list.openContextMenuAsUser());
+    ASSERT_TRUE(list.selectRowAsUser(1));
+    ASSERT_TRUE(list.openContextMenuAsUser());
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0], viewport->mapToGlobal(viewport->rect().center()));
+    EXPECT_EQ(list.HitTest(viewport->mapFromGlobal(asked[1])), 1);
+
+    // The right button: the row under it is selected first, then the menu is asked for.
+    const QPoint at = list.GetItemRect(0).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &menu);
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[2], viewport->mapToGlobal(at));
+    EXPECT_EQ(list.GetNextItem(-1, plat::LVNI_SELECTED), 0);
 }
 
 TEST(ListCtrlLayout, ArrangeAlignsIconsAndPositionsStayUntilTheNextArrange)

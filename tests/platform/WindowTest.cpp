@@ -201,14 +201,17 @@ TEST_F(WindowTest, WizardGoesNextBackFinishAndCancelWithThePagesButtons)
                      d.isEnabled(plat::ID_WIZNEXT), d.isEnabled(plat::ID_WIZFINISH)});
     };
     m_seam.answerMessageBox(IDOK); // the refused 0
-    m_seam.onDialog(0, [&](DialogDriver& d) {
+    // The seam knows the wizard by its first page's template, and which page it shows.
+    m_seam.onDialog(kPageOne, [&](DialogDriver& d) {
         look(d);
+        EXPECT_EQ(static_cast<S&>(d.dialog()).activePageTemplateId(), kPageOne);
         EXPECT_FALSE(two.isWindowCreated()); // made when first shown
         d.setText(200, QStringLiteral("0"));
         d.press(plat::ID_WIZNEXT); // refused: stays
         EXPECT_EQ(sheet.GetActiveIndex(), 0);
         d.setText(200, QStringLiteral("12"));
         d.press(plat::ID_WIZNEXT);
+        EXPECT_EQ(static_cast<S&>(d.dialog()).activePageTemplateId(), kPageTwo);
         look(d);
         EXPECT_TRUE(d.setChecked(211, true)); // the page's controls through the sheet
         d.press(plat::ID_WIZBACK);
@@ -218,6 +221,7 @@ TEST_F(WindowTest, WizardGoesNextBackFinishAndCancelWithThePagesButtons)
         d.press(plat::ID_WIZFINISH);
     });
     EXPECT_EQ(sheet.DoModal(), plat::ID_WIZFINISH);
+    EXPECT_EQ(m_seam.openedDialogs(), QList<int>{kPageOne});
     EXPECT_EQ(one.value, 12u);
     EXPECT_EQ(two.IsDlgButtonChecked(211), 1);
     EXPECT_EQ(one.inits, 1);
