@@ -238,10 +238,10 @@ void Search_WorkerRun(benchmark::State& state)
 {
     Setup& s = setup();
     CTovAffiliateSearchService service(s.serverFor(state), &s.account);
-    CTovAffiliateSearchService::CTovAffLoadProductThread worker;
-    worker.m_pOwner = &service;
+    const auto worker = makeWorker<CTovAffiliateSearchService::CTovAffLoadProductThread>();
+    worker->m_pOwner = &service;
     for (auto _ : state) {
-        worker.Run(); // on this thread: the work itself, without the dialog's wait
+        worker->Run(); // on this thread: the work itself, without the dialog's wait
         state.PauseTiming();
         checkAndRelease(state, service);
         state.ResumeTiming();
@@ -291,9 +291,9 @@ void Paired_WorkerAgainstGet(benchmark::State& state)
 {
     Setup& s = setup();
     CTovAffiliateSearchService service(s.serverFor(state), &s.account);
-    CTovAffiliateSearchService::CTovAffLoadProductThread worker;
-    worker.m_pOwner = &service;
-    pairedAgainstGet(state, [&] { worker.Run(); }, [&] { checkAndRelease(state, service); });
+    const auto worker = makeWorker<CTovAffiliateSearchService::CTovAffLoadProductThread>();
+    worker->m_pOwner = &service;
+    pairedAgainstGet(state, [&] { worker->Run(); }, [&] { checkAndRelease(state, service); });
 }
 
 // The floor of any reader of the answer, measured the same way.

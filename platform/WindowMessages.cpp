@@ -44,18 +44,25 @@ bool callOnUiThread(const std::function<void()>& fn)
     }
     // Waited for with the standard library's own primitives, so that the hand-over
     // is visible to the thread checkers as well.
+    // The queued call holds the only reference to the promise, so a call thrown away
+    // unrun breaks it.
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> served = done->get_future();
     const bool queued = QMetaObject::invokeMethod(
         app,
-        [&fn, done] {
+        [&fn, done = std::move(done)] {
             fn();
             done->set_value();
         },
         Qt::QueuedConnection);
     if (!queued)
         return false;
-    served.wait();
+    // A call thrown away unrun (its event deleted, as at shutdown) breaks the promise.
+    try {
+        served.get();
+    } catch (const std::future_error&) {
+        return false;
+    }
     return true;
 }
 

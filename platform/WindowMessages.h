@@ -33,8 +33,8 @@ private:
 bool postCommand(QObject* target, int id, int notifyCode = 0);
 
 // Runs fn on the user-interface thread and returns once it has run: at once when called
-// there, else through the event loop. False when there is no application to run it (fn
-// has not run). Never call it from a worker while the user-interface thread waits for
+// there, else through the event loop. False when fn has not run: there is no application
+// to run it, or the queued call was thrown away unrun (the application went first). Never call it from a worker while the user-interface thread waits for
 // that worker without serving events.
 bool callOnUiThread(const std::function<void()>& fn);
 

@@ -128,7 +128,7 @@ void CTovAffiliateRakutenUserDlg::OnOK()
 
 bool CTovAffiliateRakutenUserDlg::checkIds(const QString& developerId, const QString& affiliateId)
 {
-    auto* worker = new CTovAffCheckIdsThread(developerId, affiliateId);
+    const auto worker = makeWorker<CTovAffCheckIdsThread>(developerId, affiliateId);
     int code = Service::CheckNoAnswer;
     if (worker->CreateThread()) {
         const QString text = plat::loadString(tovaff::IDS_DOWNLOADING_PRODUCTS);
@@ -136,7 +136,6 @@ bool CTovAffiliateRakutenUserDlg::checkIds(const QString& developerId, const QSt
         worker->waitUntilDone(true, this, text, text);
         code = worker->m_nCode.load();
     }
-    worker->abandon();
 
     switch (code) {
     case Service::CheckAccepted:

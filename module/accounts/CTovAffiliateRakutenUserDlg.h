@@ -32,11 +32,13 @@ public:
     class CTovAffCheckIdsThread : public CTovBaseThread {
     public:
         CTovAffCheckIdsThread(const QString& developerId, const QString& affiliateId);
-        ~CTovAffCheckIdsThread() override;
         int Run() override;
         // CTovAffiliateSearchService::Check, CheckNoAnswer when cancelled; read once
         // the worker has finished.
         std::atomic<int> m_nCode{0};
+
+    protected:
+        ~CTovAffCheckIdsThread() override;
 
     private:
         std::unique_ptr<CTovAffiliateRakutenUser> m_pAccount;

@@ -2,8 +2,69 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QList>
+#include <QPointer>
 #include <QThread>
+#include <memory>
 #include <system_error>
+#include <vector>
+
+namespace {
+
+// Holds back the user's input while the window thread waits for a worker, and hands it
+// on afterwards. Input from the window system is held back by the event loop itself;
+// this catches input posted as events, which that loop would deliver.
+class HeldUserInput : public QObject {
+public:
+    HeldUserInput() { QCoreApplication::instance()->installEventFilter(this); }
+    ~HeldUserInput() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (Held& held : m_held) {
+            if (held.target)
+                QCoreApplication::postEvent(held.target, held.event.release());
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (!isUserInput(event->type()))
+            return false;
+        m_held.push_back({target, std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+
+private:
+    struct Held {
+        QPointer<QObject> target;
+        std::unique_ptr<QEvent> event;
+    };
+
+    static bool isUserInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    std::vector<Held> m_held;
+};
+
+} // namespace
 
 CTovBaseThread::CTovBaseThread(bool withDialog)
 {
@@ -13,12 +74,7 @@ CTovBaseThread::CTovBaseThread(bool withDialog)
 
 CTovBaseThread::~CTovBaseThread()
 {
-    // Owners let go through abandon(), which has waited for the thread; this is the
-    // last guard.
-    if (m_thread.joinable()) {
-        m_bCancel.store(1);
-        m_thread.join();
-    }
+    // Reached only through abandon(), which has waited for the thread and joined it.
     // The dialog is a widget: it may only be destroyed on its own (the window) thread.
     if (m_pLoading && m_pLoading->thread() != QThread::currentThread())
         m_pLoading.release()->deleteLater();
@@ -72,6 +128,9 @@ void CTovBaseThread::threadMain()
 void CTovBaseThread::serveEventsUntilFinished(QEventLoop::ProcessEventsFlags flags)
 {
     QCoreApplication* app = QCoreApplication::instance();
+    std::unique_ptr<HeldUserInput> held;
+    if (app && app->thread() == QThread::currentThread() && (flags & QEventLoop::ExcludeUserInputEvents))
+        held = std::make_unique<HeldUserInput>();
     while (!m_bFinished.load()) {
         if (app && app->thread() == QThread::currentThread())
             QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
@@ -113,5 +172,5 @@ void CTovBaseThread::waitUntilDone(bool showDialog, QWidget* parent, const QStri
         cancelAndWait();
         return;
     }
-    serveEventsUntilFinished(QEventLoop::AllEvents);
+    serveEventsUntilFinished(QEventLoop::ExcludeUserInputEvents);
 }

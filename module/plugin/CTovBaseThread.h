@@ -7,6 +7,11 @@
 // returns only once the worker has finished (a dialog whose loop ends early cancels it
 // and waits), and abandon waits for a running worker before deleting it, so the owner
 // a worker writes into is never gone while it runs.
+//
+// An owner holds its worker in a WorkerPtr, whose deleter abandons it: the destructor is
+// not public, so a worker cannot be deleted while its thread may be waiting in a call
+// onto the window thread (a plain join there would wait for the window thread, which
+// waits for the join).
 #include "CTovAffiliateLoading.h"
 
 #include <QEventLoop>
@@ -14,15 +19,24 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 
 class QWidget;
 
 class CTovBaseThread {
 public:
+    // The deleter of a worker's owning pointer: lets go through abandon().
+    struct Abandon {
+        void operator()(CTovBaseThread* worker) const
+        {
+            if (worker)
+                worker->abandon();
+        }
+    };
+
     // With withDialog the worker carries a progress dialog (made here, on the window
     // thread, with no parent and empty texts).
     explicit CTovBaseThread(bool withDialog = false);
-    virtual ~CTovBaseThread();
     CTovBaseThread(const CTovBaseThread&) = delete;
     CTovBaseThread& operator=(const CTovBaseThread&) = delete;
 
@@ -32,11 +46,6 @@ public:
     virtual int Run();
     virtual int ExitInstance() { return 0; }
 
-    // For an owner done with the worker: a running one is cancelled and waited for
-    // (events are served meanwhile, user input excepted), then the worker is deleted.
-    // Do not use the pointer afterwards. Owners let go of workers only through this.
-    virtual void abandon();
-
     // Starts the thread. False when it cannot be started: the worker then never
     // finishes, so the owner must not wait for it.
     bool CreateThread();
@@ -44,7 +53,9 @@ public:
 
     // Waits on the window thread until the worker has finished: inside the progress
     // dialog, standing over parent, when asked and there is one (it closes at its first
-    // timer tick after the worker's end), otherwise by pumping the thread's events. A
+    // timer tick after the worker's end), otherwise by serving the thread's events except
+    // the user's input, which waits until the worker has finished (a button pressed
+    // meanwhile must not start or stop anything while the owner waits). A
     // dialog that ends first (the application quits, its template is missing) cancels
     // the worker and waits for it. Returns at once for a worker that was never started.
     void waitUntilDone(bool showDialog, QWidget* parent, const QString& title, const QString& text);
@@ -55,6 +66,13 @@ public:
     std::unique_ptr<CTovAffiliateLoading> m_pLoading;
 
 protected:
+    // Only abandon() deletes a worker (through the owner's WorkerPtr).
+    virtual ~CTovBaseThread();
+
+    // For an owner done with the worker: a running one is cancelled and waited for
+    // (events are served meanwhile, user input excepted), then the worker is deleted.
+    virtual void abandon();
+
     // The ending steps: ask the dialog to close, then report the work finished.
     void endRun();
     // Whether the user or the owner asked the worker to stop.
@@ -67,6 +85,17 @@ private:
     void cancelAndWait();
     void serveEventsUntilFinished(QEventLoop::ProcessEventsFlags flags);
 
+    friend struct Abandon;
+
     std::thread m_thread;
     std::atomic<int> m_state{NotStarted};
 };
+
+// The owning pointer of a worker: letting go of it abandons the worker.
+template <class Worker> using WorkerPtr = std::unique_ptr<Worker, CTovBaseThread::Abandon>;
+
+// Makes a worker held by its owning pointer.
+template <class Worker, class... Args> WorkerPtr<Worker> makeWorker(Args&&... args)
+{
+    return WorkerPtr<Worker>(new Worker(std::forward<Args>(args)...));
+}

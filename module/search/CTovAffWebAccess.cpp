@@ -218,7 +218,7 @@ int CTovAffWebAccess::perform(const QString& server, int port, const QString& ob
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(kMaxRedirects));
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    if (!cancel) {
+    if (!cancel || m_stallWithCancel) {
         // Nobody can press Cancel on this one: a server that stops sending ends it.
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(m_stallSeconds));
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -245,13 +245,14 @@ int CTovAffWebAccess::perform(const QString& server, int port, const QString& ob
     return 1;
 }
 
-int CTovAffWebAccess::requestUrl(const QString& url, int toFile, const QString& filePath)
+int CTovAffWebAccess::requestUrl(const QString& url, int toFile, const QString& filePath,
+                                 const std::atomic<int>* cancel)
 {
     QString host, object;
     quint16 port = 80;
     if (!splitUrl(url, host, port, object))
         return 0;
-    return request(host, port, object, toFile, filePath, nullptr);
+    return request(host, port, object, toFile, filePath, cancel);
 }
 
 QString CTovAffWebAccess::cachePathFor(const QString& object)

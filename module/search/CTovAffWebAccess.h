@@ -34,14 +34,20 @@ public:
     int request(const QString& server, int port, const QString& object, int toFile, const QString& filePath,
                 const std::atomic<int>* cancel = nullptr);
     // request() for an absolute http URL.
-    int requestUrl(const QString& url, int toFile, const QString& filePath);
+    int requestUrl(const QString& url, int toFile, const QString& filePath, const std::atomic<int>* cancel = nullptr);
     // request() into memory; with useCache the body is served from, or kept in, the
     // download cache (which never expires).
     int requestCached(const QString& server, const QString& object, int port, int useCache,
                       const std::atomic<int>* cancel = nullptr);
     // How long a request without a cancel flag waits for a byte (or a connection)
     // before it fails; kDefaultStallSeconds unless set. Tests shorten it.
-    void setStallLimit(int seconds) { m_stallSeconds = seconds; }
+    // With alsoWithCancel the limit holds for requests with a cancel flag too (a worker
+    // that nobody watches, such as the thumbnail loader, gives a dead server up).
+    void setStallLimit(int seconds, bool alsoWithCancel = false)
+    {
+        m_stallSeconds = seconds;
+        m_stallWithCancel = alsoWithCancel;
+    }
 
     // The body decoded from UTF-8.
     QString getResponseText() const;
@@ -78,4 +84,5 @@ private:
     quint32 m_received = 0;
     long m_status = 0;
     int m_stallSeconds = kDefaultStallSeconds;
+    bool m_stallWithCancel = false;
 };

@@ -47,15 +47,12 @@ int CTovAffiliateRakutenGenreId::load(QWidget* parent)
         return 0;
     m_nState = 0;
     getServerList(); // made here, on the window thread, before the worker reads it
-    auto* worker = new CTovAffLoadGenreIdThread;
+    const auto worker = makeWorker<CTovAffLoadGenreIdThread>();
     worker->m_pOwner = this;
-    if (!worker->CreateThread()) {
-        worker->abandon(); // never started: deleted at once
-        return 0;
-    }
+    if (!worker->CreateThread())
+        return 0; // never started: let go at once
     const QString text = plat::loadString(IDS_DOWNLOADING_GENRES);
     worker->waitUntilDone(true, parent, text, text);
-    worker->abandon();
     return m_nState;
 }
 

@@ -54,9 +54,8 @@ CTovAffiliateSearchService::CTovAffiliateSearchService(AffiliateServer* server, 
 CTovAffiliateSearchService::~CTovAffiliateSearchService()
 {
     releaseProducts();
+    m_pWorker.reset(); // before anything the worker writes into goes
     delete m_pCondition; // saves the condition
-    if (m_pWorker)
-        m_pWorker->abandon();
 }
 
 void CTovAffiliateSearchService::releaseProducts()
@@ -84,11 +83,8 @@ int CTovAffiliateSearchService::search(int& page)
         return StateNotReady;
     releaseProducts();
     m_nPage = page;
-    if (m_pWorker) {
-        m_pWorker->abandon();
-        m_pWorker = nullptr;
-    }
-    m_pWorker = new CTovAffLoadProductThread;
+    m_pWorker.reset();
+    m_pWorker = makeWorker<CTovAffLoadProductThread>();
     m_pWorker->m_pOwner = this;
     if (!m_pWorker->CreateThread()) {
         // No worker runs, so there is nothing to wait for: report no answer.

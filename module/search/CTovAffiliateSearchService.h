@@ -86,5 +86,5 @@ private:
     int m_nCount = 0;
     QString m_strMessage;
     int m_nState = StateNotReady;
-    CTovAffLoadProductThread* m_pWorker = nullptr;
+    WorkerPtr<CTovAffLoadProductThread> m_pWorker;
 };
