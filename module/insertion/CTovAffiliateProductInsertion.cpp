@@ -17,6 +17,7 @@
 #include "DomUtil.h"
 #include "MarkupText.h"
 #include "ModuleResources.h"
+#include "ProductImageStore.h"
 #include "ResourceChain.h"
 #include "ProductItem.h"
 #include "ResourceIds.h"
@@ -140,30 +141,7 @@ CTovAffiliateProductInsertion::CTovAffiliateProductInsertion() = default;
 
 QString CTovAffiliateProductInsertion::localizeImage(const QString& url)
 {
-    if (url.isEmpty())
-        return {};
-    // Interim: the shared localisation routine of the results work replaces this.
-    const QString folder = CTqmCommon::getProductFolder(CTqmCommon::ProductImages, 0);
-    if (!CTovHttp::is_protocol(url, QStringLiteral("http:")) || url.size() <= 7)
-        return {};
-    QString name = url.mid(7);
-    static const QStringList kPictureExtensions{QStringLiteral("GIF"), QStringLiteral("PNG"), QStringLiteral("JPG"),
-                                               QStringLiteral("JPE"), QStringLiteral("JPEG"), QStringLiteral("BMP"),
-                                               QStringLiteral("XBM"), QStringLiteral("TIF")};
-    if (!kPictureExtensions.contains(CTovHttp::getBaseExt(name).ext, Qt::CaseInsensitive))
-        name += QStringLiteral(".jpg");
-    name.replace(QLatin1Char('?'), QLatin1Char('_'));
-    // Below ProductImages whatever the address holds: a name that climbs out is refused.
-    const QString native = CTqmCommon::getNativePathUnder(folder + QStringLiteral("ProductImages\\"), name);
-    if (native.isEmpty())
-        return {};
-    if (!QFileInfo::exists(native)) {
-        QDir().mkpath(QFileInfo(native).absolutePath());
-        CTovAffWebAccess web;
-        if (!web.requestUrl(url, 1, CTqmCommon::toModulePath(native)))
-            return {};
-    }
-    return CTqmCommon::toModulePath(native);
+    return localizeProductImage(url);
 }
 
 void CTovAffiliateProductInsertion::copyToWebCache(const QString& url, const QString& localFile)
