@@ -264,6 +264,24 @@ TEST_F(PictureTest, ALocalPictureStaysInsideProductImagesWhateverTheAddressHolds
     EXPECT_EQ(outside, QStringList());
 }
 
+TEST_F(WizardTest, APictureThatCannotBeDecodedGivesNoPreviewAndNoError)
+{
+    // Already in ProductImages, so nothing is fetched: bytes that are no picture.
+    ASSERT_TRUE(tovtest::writeAll(root.file("images/ProductImages/127.0.0.1_1/broken.gif"), "GIF89a but not really"));
+    Insertion insertion;
+    insertion->m_strImage = "http://127.0.0.1_1/broken.gif";
+    insertion->m_strName = "n";
+    seam.onDialog(IDD_WIZARD_ITEMS, [&](plat::DialogDriver& d) {
+        auto& wizard = static_cast<plat::WizardSheet&>(d.dialog());
+        EXPECT_TRUE(static_cast<CTovAffiliateProductCustomFormatPage*>(wizard.GetActivePage())->previewImage().isNull());
+        EXPECT_TRUE(d.isEnabled(IDC_WIZARD_INCLUDE_IMAGE));
+        EXPECT_FALSE(d.dialog().grab().isNull()); // painting without a picture
+        d.press(plat::IDCANCEL);
+    });
+    EXPECT_EQ(insertion->showDialog(), 0);
+    EXPECT_TRUE(plat::TestSeam::messageBoxes().isEmpty());
+}
+
 TEST_F(PictureTest, APictureThatCannotBeFetchedKeepsItsAddressAndNothingIsStored)
 {
     openPage("<html><head></head><body></body></html>");
