@@ -1,7 +1,13 @@
 #pragma once
-// Writes the service's XML answers: a Response holding the header (the request's
+// Writes the service's answers: a Response holding the header (the request's
 // parameters echoed as Args, Status, StatusMsg) and a Body with the operation's
 // element. Pretty-printed with two-space indentation, as the service answered.
+//
+// The JSON form has the same shape: {"Header": {"Args": {"Arg": [{"key", "value",
+// "text"}...]}, "Status", "StatusMsg"}, "Body": {"ItemSearch": {"count", ...,
+// "Items": {"Item": [{...}...]}}}}; element names lose their namespace prefix, an
+// element that may repeat (Arg, Item, a genre's child) is always a list, and numbers
+// are numbers.
 #include "sim/Catalogue.h"
 #include "sim/SiteLinks.h"
 
@@ -9,6 +15,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace sim {
@@ -30,10 +37,17 @@ struct ItemPage {
     int pageCount = 0;
 };
 
+enum class AnswerFormat { Xml, Json };
+
 class AnswerWriter {
 public:
-    AnswerWriter(const Catalogue& catalogue, const SiteLinks& links, bool pretty)
-        : m_catalogue(catalogue), m_links(links), m_pretty(pretty) {}
+    AnswerWriter(const Catalogue& catalogue, const SiteLinks& links, bool pretty,
+                 AnswerFormat format = AnswerFormat::Xml)
+        : m_catalogue(catalogue), m_links(links), m_pretty(pretty), m_format(format) {}
+
+    class Sink;
+
+    bool isJson() const { return m_format == AnswerFormat::Json; }
 
     // A header-only answer for errors and for NotFound; Body is empty.
     QByteArray status(const QList<AnswerArg>& args, const QString& status, const QString& message) const;
@@ -46,9 +60,13 @@ public:
                            const std::vector<const Genre*>& children) const;
 
 private:
+    QByteArray document(const QList<AnswerArg>& args, const QString& status, const QString& message,
+                        const std::function<void(Sink&)>& body) const;
+
     const Catalogue& m_catalogue;
     const SiteLinks& m_links;
     bool m_pretty;
+    AnswerFormat m_format;
 };
 
 } // namespace sim

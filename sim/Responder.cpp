@@ -14,12 +14,37 @@ namespace {
 
 const QByteArray kXmlType = "text/xml;charset=UTF-8";
 const QByteArray kHtmlType = "text/html;charset=UTF-8";
+const QByteArray kJsonType = "application/json;charset=UTF-8";
+const QByteArray kScriptType = "text/javascript;charset=UTF-8";
 const QString kItemSearchVersion = QStringLiteral("2009-04-15");
 const QString kGenreSearchVersion = QStringLiteral("2007-04-11");
 
-Reply xmlReply(QByteArray body)
+Reply answerReply(const AnswerWriter& writer, QByteArray body)
 {
-    return {200, kXmlType, std::move(body), {}};
+    return {200, writer.isJson() ? kJsonType : kXmlType, std::move(body), {}};
+}
+
+// A callback name a page can give: a dotted name of script identifiers, nothing that
+// could run as more than a call.
+bool isCallbackName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 100)
+        return false;
+    bool start = true;
+    for (const QChar c : name) {
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$';
+        const bool digit = c >= u'0' && c <= u'9';
+        if (c == u'.') {
+            if (start)
+                return false;
+            start = true;
+            continue;
+        }
+        if (!letter && !(digit && !start))
+            return false;
+        start = false;
+    }
+    return !start;
 }
 
 Reply htmlReply(const QString& title, const QString& bodyHtml)
@@ -50,15 +75,29 @@ QStringList segments(const QString& path)
 } // namespace
 
 Responder::Responder(const Catalogue& catalogue, const QString& base, const QString& apiPath, bool pretty)
-    : m_catalogue(catalogue), m_links(base), m_apiPath(apiPath), m_writer(catalogue, m_links, pretty)
+    : m_catalogue(catalogue),
+      m_links(base),
+      m_apiPath(apiPath),
+      m_jsonPath(jsonPath(apiPath)),
+      m_writer(catalogue, m_links, pretty),
+      m_jsonWriter(catalogue, m_links, pretty, AnswerFormat::Json)
 {
+}
+
+QString Responder::jsonPath(const QString& apiPath)
+{
+    if (apiPath.endsWith(QLatin1String("/rest")))
+        return apiPath.chopped(4) + QStringLiteral("json");
+    return apiPath + QStringLiteral("/json");
 }
 
 Reply Responder::respond(const QString& path, const QueryString& query, const Identifiers& ids,
                          long long oversize) const
 {
-    if (isApi(path))
-        return api(query, ids, oversize);
+    if (path == m_apiPath)
+        return api(m_writer, query, ids, oversize);
+    if (path == m_jsonPath)
+        return api(m_jsonWriter, query, ids, oversize);
     if (isImage(path))
         return image(path, oversize);
     if (path.startsWith(QLatin1String("/item/")) || path.startsWith(QLatin1String("/m/item/")))
@@ -90,17 +129,37 @@ Reply Responder::statusPage(int status)
     return reply;
 }
 
-Reply Responder::clientError(const QList<AnswerArg>& args, const QString& message) const
+Reply Responder::clientError(const AnswerWriter& writer, const QList<AnswerArg>& args, const QString& message)
 {
-    return xmlReply(m_writer.status(args, QStringLiteral("ClientError"), message));
+    return answerReply(writer, writer.status(args, QStringLiteral("ClientError"), message));
 }
 
-Reply Responder::notFound(const QList<AnswerArg>& args, const QString& message) const
+Reply Responder::notFound(const AnswerWriter& writer, const QList<AnswerArg>& args, const QString& message)
 {
-    return xmlReply(m_writer.status(args, QStringLiteral("NotFound"), message));
+    return answerReply(writer, writer.status(args, QStringLiteral("NotFound"), message));
 }
 
-Reply Responder::api(const QueryString& query, const Identifiers& ids, long long oversize) const
+Reply Responder::api(const AnswerWriter& writer, const QueryString& query, const Identifiers& ids,
+                     long long oversize) const
+{
+    const QString callbackKey = QStringLiteral("callback");
+    if (!writer.isJson() || !query.has(callbackKey))
+        return apiAnswer(writer, query, ids, oversize);
+    const QString callback = query.value(callbackKey);
+    if (!isCallbackName(callback)) {
+        QList<AnswerArg> args;
+        for (const QueryString::Param& p : query.params())
+            args.append({p.key, p.raw, p.value});
+        return clientError(writer, args, QStringLiteral("callbackの値が正しくありません。"));
+    }
+    Reply reply = apiAnswer(writer, query, ids, oversize);
+    reply.contentType = kScriptType;
+    reply.body = callback.toUtf8() + '(' + reply.body + ");\n";
+    return reply;
+}
+
+Reply Responder::apiAnswer(const AnswerWriter& writer, const QueryString& query, const Identifiers& ids,
+                           long long oversize) const
 {
     const QString developerKey = QStringLiteral("developerId");
     const QString affiliateKey = QStringLiteral("affiliateId");
@@ -114,9 +173,9 @@ Reply Responder::api(const QueryString& query, const Identifiers& ids, long long
     }
 
     if (!query.has(developerKey))
-        return clientError(args, QStringLiteral("developerIdを指定してください。"));
+        return clientError(writer, args, QStringLiteral("developerIdを指定してください。"));
     if (!ids.developers.contains(query.value(developerKey)))
-        return clientError(args, QStringLiteral("developerIdが正しくありません。"));
+        return clientError(writer, args, QStringLiteral("developerIdが正しくありません。"));
 
     // An unknown affiliate ID does not stop the search; the answer then carries no
     // affiliate links, as for a request without one.
@@ -127,27 +186,27 @@ Reply Responder::api(const QueryString& query, const Identifiers& ids, long long
     const QString version = query.value(QStringLiteral("version"));
     const bool hasVersion = query.has(QStringLiteral("version"));
     if (operation.isEmpty())
-        return clientError(args, QStringLiteral("operationを指定してください。"));
+        return clientError(writer, args, QStringLiteral("operationを指定してください。"));
     if (operation == QLatin1String("ItemSearch")) {
         if (hasVersion && version != kItemSearchVersion)
-            return clientError(args, QStringLiteral("versionの値が正しくありません。"));
-        return itemSearch(args, query, acceptedAffiliate, oversize);
+            return clientError(writer, args, QStringLiteral("versionの値が正しくありません。"));
+        return itemSearch(writer, args, query, acceptedAffiliate, oversize);
     }
     if (operation == QLatin1String("GenreSearch")) {
         if (hasVersion && version != kGenreSearchVersion)
-            return clientError(args, QStringLiteral("versionの値が正しくありません。"));
-        return genreSearch(args, query, oversize);
+            return clientError(writer, args, QStringLiteral("versionの値が正しくありません。"));
+        return genreSearch(writer, args, query, oversize);
     }
-    return clientError(args, QStringLiteral("operationの値が正しくありません。"));
+    return clientError(writer, args, QStringLiteral("operationの値が正しくありません。"));
 }
 
-Reply Responder::itemSearch(const QList<AnswerArg>& args, const QueryString& query, const QString& affiliateId,
+Reply Responder::itemSearch(const AnswerWriter& writer, const QList<AnswerArg>& args, const QueryString& query, const QString& affiliateId,
                             long long oversize) const
 {
     QString error;
     const std::optional<ItemQuery> q = ItemQuery::parse(query, &error);
     if (!q)
-        return clientError(args, error);
+        return clientError(writer, args, error);
     const std::vector<const Product*> found = q->run(m_catalogue);
 
     if (oversize > 0) {
@@ -157,52 +216,52 @@ Reply Responder::itemSearch(const QList<AnswerArg>& args, const QueryString& que
             for (const Product& p : m_catalogue.products())
                 source.push_back(&p);
         const std::vector<const Product*>& from = found.empty() ? source : found;
-        return xmlReply(grow(oversize, [&](int n) {
+        return answerReply(writer, grow(oversize, [&](int n) {
             std::vector<const Product*> items;
             for (int i = 0; i < n; ++i)
                 items.push_back(from[size_t(i) % from.size()]);
-            return m_writer.itemSearch(args, {n, 1, 1, n, n, q->carrier, 1}, items, affiliateId);
+            return writer.itemSearch(args, {n, 1, 1, n, n, q->carrier, 1}, items, affiliateId);
         }));
     }
 
     if (found.empty())
-        return notFound(args, QStringLiteral("条件に一致する商品はありません。"));
+        return notFound(writer, args, QStringLiteral("条件に一致する商品はありません。"));
     const int count = int(found.size());
     const int pageCount = std::min((count + q->hits - 1) / q->hits, ItemQuery::kMaxPage);
     if (q->page > pageCount)
-        return notFound(args, QStringLiteral("指定されたページに商品はありません。"));
+        return notFound(writer, args, QStringLiteral("指定されたページに商品はありません。"));
 
     const int first = (q->page - 1) * q->hits;
     const int last = std::min(first + q->hits, count);
     const std::vector<const Product*> items(found.begin() + first, found.begin() + last);
     const ItemPage page{count, q->page, first + 1, last, last - first, q->carrier, pageCount};
-    return xmlReply(m_writer.itemSearch(args, page, items, affiliateId));
+    return answerReply(writer, writer.itemSearch(args, page, items, affiliateId));
 }
 
-Reply Responder::genreSearch(const QList<AnswerArg>& args, const QueryString& query, long long oversize) const
+Reply Responder::genreSearch(const AnswerWriter& writer, const QList<AnswerArg>& args, const QueryString& query, long long oversize) const
 {
     const QString key = QStringLiteral("genreId");
     const std::optional<qint64> id = query.has(key) ? parseNumber(query.value(key), 999999999) : qint64(0);
     if (!id)
-        return clientError(args, QStringLiteral("genreIdは0以上の整数で指定してください。"));
+        return clientError(writer, args, QStringLiteral("genreIdは0以上の整数で指定してください。"));
 
     const Genre* current = nullptr;
     const Genre* parent = nullptr;
     if (*id != 0) {
         current = m_catalogue.genre(int(*id));
         if (!current)
-            return notFound(args, QStringLiteral("指定されたジャンルはありません。"));
+            return notFound(writer, args, QStringLiteral("指定されたジャンルはありません。"));
         parent = current->parentId ? m_catalogue.genre(current->parentId) : nullptr;
     }
     const std::vector<const Genre*> children = m_catalogue.childrenOf(int(*id));
     if (oversize > 0 && !children.empty())
-        return xmlReply(grow(oversize, [&](int n) {
+        return answerReply(writer, grow(oversize, [&](int n) {
             std::vector<const Genre*> many;
             for (int i = 0; i < n; ++i)
                 many.push_back(children[size_t(i) % children.size()]);
-            return m_writer.genreSearch(args, parent, current, many);
+            return writer.genreSearch(args, parent, current, many);
         }));
-    return xmlReply(m_writer.genreSearch(args, parent, current, children));
+    return answerReply(writer, writer.genreSearch(args, parent, current, children));
 }
 
 Reply Responder::image(const QString& path, long long oversize) const

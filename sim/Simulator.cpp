@@ -145,7 +145,7 @@ void Simulator::Impl::handle(const httplib::Request& req, httplib::Response& res
             return;
         case Fault::Kind::Oversized:
             // A picture asked to be of a size is padded behind its end to that size.
-            if (!reply.isXml() && reply.status == 200 && fault->bytes > reply.body.size())
+            if (!reply.isAnswer() && reply.status == 200 && fault->bytes > reply.body.size())
                 reply.body.append(QByteArray(qsizetype(fault->bytes - reply.body.size()), '\0'));
             break;
         case Fault::Kind::Delay:
