@@ -3,6 +3,7 @@
 #include "AffiliateApiHost.h"
 #include "CTovAffModule.h"
 #include "CTovAffiliateRakutenCondition.h"
+#include "CTovAffiliateRakutenPartInsertion.h"
 #include "CTovXMLParser.h"
 #include "CTqmCommon.h"
 #include "DecimalText.h"
@@ -125,4 +126,11 @@ CTovAffiliateConditionIF* createCondition(const QString& serverName)
     if (serverName.compare(affiliateApiHost(), Qt::CaseInsensitive) != 0)
         return nullptr;
     return new CTovAffiliateRakutenCondition;
+}
+
+CTovAffiliateInsertionIF* createPartInsertion(const QString& serverName)
+{
+    if (serverName.compare(affiliateApiHost(), Qt::CaseInsensitive) != 0)
+        return nullptr;
+    return new CTovAffiliateRakutenPartInsertion;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class CTovAffiliateConditionIF;
+class CTovAffiliateInsertionIF;
 
 // {DisplayName attribute, field name}
 using DisplayedField = QPair<QString, QString>;
@@ -53,3 +54,6 @@ void releaseServerList(AffiliateServerList* list);
 // A new search condition for the service's server name (compared without regard to
 // case), owned by the caller; null for any other server.
 CTovAffiliateConditionIF* createCondition(const QString& serverName);
+// A new part insertion for the service's server name (compared without regard to
+// case), holding the caller's reference; null for any other server.
+CTovAffiliateInsertionIF* createPartInsertion(const QString& serverName);

@@ -3,6 +3,7 @@
 #include "CTovAffiliateContext.h"
 #include "CTovAffiliateHistoryPage.h"
 #include "CTovAffiliateProductInsertion.h"
+#include "CTovAffiliateRakutenPartInsertion.h"
 #include "CTqmCommon.h"
 #include "DOM.h"
 #include "Document.h"
@@ -111,6 +112,8 @@ CTovAffiliateInsertionIF* CTovAffiliateHistoryMgr::createInsertion(const QString
 {
     if (type == QLatin1String("ProductInsertion"))
         return new CTovAffiliateProductInsertion;
+    if (type == QLatin1String("RakutenPart"))
+        return new CTovAffiliateRakutenPartInsertion;
     return nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "Document.h"
 #include "DomUtil.h"
 #include "MarkupText.h"
+#include "PageScripts.h"
 #include "ModuleResources.h"
 #include "ProductImageStore.h"
 #include "ResourceChain.h"
@@ -231,16 +232,7 @@ bool CTovAffiliateProductInsertion::needsProductScript() const
 
 bool CTovAffiliateProductInsertion::pageLoadsProductScript(Element* head)
 {
-    if (!head)
-        return false;
-    const QString name = productScriptName();
-    const NodeList scripts = head->getElementsByTagName(QStringLiteral("SCRIPT"));
-    for (int i = 0; i < scripts.length(); ++i) {
-        const Element* script = scripts.item(i);
-        if (script && script->getAttribute(QStringLiteral("src")).right(name.size()).compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return tovaff::headLoadsScript(head, productScriptName());
 }
 
 bool CTovAffiliateProductInsertion::ensureProductScript(DomUtil* dom)
@@ -250,8 +242,7 @@ bool CTovAffiliateProductInsertion::ensureProductScript(DomUtil* dom)
         return false;
     if (pageLoadsProductScript(head))
         return true;
-    const QString source = CTqmCommon::getFileUrlUnder(CTqmCommon::getProductFolder(CTqmCommon::InstalledData, 0),
-                                                       QStringLiteral("aff\\") + productScriptName());
+    const QString source = tovaff::installedScriptUrl(productScriptName());
     Element* script = dom->createElementbyId(DomUtBase::TagScript);
     if (!script || source.isEmpty())
         return false;
