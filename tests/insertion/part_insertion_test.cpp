@@ -48,11 +48,17 @@ std::unique_ptr<Document> page(const QString& html)
     return doc;
 }
 
+// The creator's reference: the history store may hold the part longer.
+struct Release {
+    void operator()(Part* part) const { releaseInsertion(part); }
+};
+using HeldPart = std::unique_ptr<Part, Release>;
+
 // A part of the demo account, set up as the dialog leaves it.
-std::unique_ptr<Part> makePart(const QString& direction, const QString& keyword, bool keywordInput = false,
+HeldPart makePart(const QString& direction, const QString& keyword, bool keywordInput = false,
                                bool typeInput = false, bool sortInput = false)
 {
-    auto part = std::make_unique<Part>();
+    HeldPart part(new Part);
     CTovAffiliateRakutenUser account;
     account.setDeveloperId(QStringLiteral("dev\"<&"));
     account.setAffiliateId(QStringLiteral("aff"));
@@ -133,6 +139,9 @@ struct PartPage : ::testing::Test {
     tovtest::TempRoot root;
     std::unique_ptr<Document> doc;
     std::unique_ptr<PageApp> app;
+
+    // The parts inserted went into the history, which lets go of them here.
+    void TearDown() override { getAffiliateContext()->m_history.removeAll(); }
 
     void open(const QString& html)
     {
