@@ -19,6 +19,14 @@ const QByteArray kOneProduct =
     "<image>http://i/s.gif</image><lagreImage>http://i/l.gif</lagreImage><insertdate>2026/12/13 10:00</insertdate>"
     "</Insertion>";
 
+const QByteArray kOnePart =
+    "<Insertion InsertionType=\"RakutenPart\"><ServerName>api.rakuten.co.jp</ServerName><Name>検索部品 &amp; 1</Name>"
+    "<InsertTime>2026/12/13 11:00</InsertTime><DevelopID>dev</DevelopID><AffiliateID>aff</AffiliateID>"
+    "<Direction>vertical</Direction><ImageFormat>64</ImageFormat><DisplayNumber>3</DisplayNumber>"
+    "<UpdatingInterval>-1</UpdatingInterval><Keyword>緑茶 \"x\"</Keyword><ReferenceType>new</ReferenceType>"
+    "<KeywordInput>1</KeywordInput><ReferenceTypeInput>0</ReferenceTypeInput><SortingImput>1</SortingImput>"
+    "<DesMaxLen>50</DesMaxLen><DivWidth>180</DivWidth></Insertion>";
+
 class HistoryTest : public PageFixture {
 protected:
     QString historyPath() const { return root.file("user/Aff/AffHistory.xml"); }
@@ -44,13 +52,15 @@ TEST_F(HistoryTest, AnEmptyHistoryIsTheDeclarationALineBreakAndAnEmptyRoot)
         << bytes.toStdString();
 }
 
-TEST_F(HistoryTest, AProductRecordIsReadAndWrittenBackByteForByte)
+TEST_F(HistoryTest, RecordsOfBothKindsAreReadAndWrittenBackByteForByte)
 {
-    const QByteArray file = kDeclaration + "<HistoryRoot>" + kOneProduct + kOneProduct + "</HistoryRoot>";
+    const QByteArray file = kDeclaration + "<HistoryRoot>" + kOneProduct + kOnePart + kOneProduct + "</HistoryRoot>";
     writeHistory(file);
     {
         CTovAffiliateHistoryMgr store;
-        ASSERT_EQ(store.insertions().size(), 2);
+        ASSERT_EQ(store.insertions().size(), 3);
+        EXPECT_EQ(store.insertions()[1]->getName(), "検索部品 & 1");
+        EXPECT_EQ(store.insertions()[1]->getInsertTime(), "2026/12/13 11:00");
         store.save(nullptr, nullptr);
         CTovAffiliateProductInsertion* entry = product(store.insertions()[0]);
         ASSERT_NE(entry, nullptr);
