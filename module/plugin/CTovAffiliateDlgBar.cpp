@@ -239,8 +239,7 @@ void CTovAffiliateDlgBar::layoutControls()
         place(tabs, QRect(tabs->x(), tabs->y(), clientRight - tabs->x(), clientBottom - tabs->y()));
         m_sheet->SetActivePage(active);
     }
-    if (active)
-        place(active, QRect(active->x(), active->y(), clientRight - 7 - active->x(), clientBottom - 7 - active->y()));
+    placePage(active);
 
     place(m_btnPrev, lo.prev);
     place(m_btnNext, lo.next);
@@ -249,6 +248,19 @@ void CTovAffiliateDlgBar::layoutControls()
     place(m_btnViewMenu, lo.viewMenu);
     place(m_btnInsert, lo.insert);
     m_comboAccount->setVisible(lo.comboVisible);
+}
+
+void CTovAffiliateDlgBar::placePage(plat::PropertyPage* page)
+{
+    if (!page || !m_sheet)
+        return;
+    int clientRight = m_sheet->width();
+    if (QTabBar* tabs = m_sheet->GetTabControl()) {
+        if (const int count = tabs->count(); count > 0)
+            clientRight = qMax(clientRight, tabs->tabRect(count - 1).translated(tabs->pos()).right() + 1 + 10);
+    }
+    page->setGeometry(page->x(), page->y(), qMax(0, clientRight - 7 - page->x()),
+                      qMax(0, m_sheet->height() - 7 - page->y()));
 }
 
 CTovAffiliatePropertyPage* CTovAffiliateDlgBar::activePage() const

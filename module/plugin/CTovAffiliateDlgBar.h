@@ -25,6 +25,9 @@ class CTovAffiliatePropertySheet;
 class CTovAffiliateUser;
 class CTovComboBoxEx;
 class QPushButton;
+namespace plat {
+class PropertyPage;
+}
 
 class CTovAffiliateDlgBar : public CTovSizableControlBar, public CTovAffiliatePropertySheetIF {
     Q_OBJECT
@@ -66,6 +69,10 @@ public:
     // Places every control for the pane's current size; nothing when its client area
     // is empty.
     void layoutControls();
+    // Sizes a page of the sheet as the active page is laid out (7 pixels inside the
+    // sheet's right and bottom); called whenever a page becomes active, since a page
+    // chosen again keeps the size it had when it was last shown otherwise.
+    void placePage(plat::PropertyPage* page);
     // Refills the account combo box from the account list, keeping the selected account
     // when it still exists (window creation, and after the settings dialog).
     void refreshAccounts();

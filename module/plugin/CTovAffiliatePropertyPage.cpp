@@ -1,6 +1,8 @@
 #include "CTovAffiliatePropertyPage.h"
 
 #include "CTovAffiliateContext.h"
+#include "CTovAffiliateDlgBar.h"
+#include "PropertySheet.h"
 
 #include <QPainter>
 
@@ -26,6 +28,9 @@ bool CTovAffiliatePropertyPage::OnSetActive()
 {
     // The sheet still reports the previous page as active here, so this page is named.
     getAffiliateContext()->updateButtons(this, nullptr);
+    // The pane this page's sheet belongs to sizes it.
+    if (auto* bar = sheet() ? qobject_cast<CTovAffiliateDlgBar*>(sheet()->parentWidget()) : nullptr)
+        bar->placePage(this);
     return plat::PropertyPage::OnSetActive();
 }
 

@@ -560,4 +560,19 @@ TEST_F(PaneTest, ControlsSitWhereTheLayoutPutsThem)
     closePane(bar);
 }
 
+TEST_F(PaneTest, APageChosenAgainAfterThePaneGrewFillsTheSheet)
+{
+    Bar* bar = makePane(245, 500);
+    bar->sheet()->SetActivePage(bar->historyPage());
+    frame->resize(400, 700);
+    bar->resize(400, 700); // only the history page is active while the pane grows
+    for (plat::PropertyPage* page : {static_cast<plat::PropertyPage*>(bar->productPage()),
+                                     static_cast<plat::PropertyPage*>(bar->partPage())}) {
+        ASSERT_TRUE(bar->sheet()->SetActivePage(page));
+        EXPECT_EQ(page->geometry().right() + 1, bar->sheet()->width() - 7) << page->templateId();
+        EXPECT_EQ(page->geometry().bottom() + 1, bar->sheet()->height() - 7) << page->templateId();
+    }
+    closePane(bar);
+}
+
 } // namespace
