@@ -56,6 +56,9 @@ const QHash<QString, Syntax>& syntaxes()
         {QStringLiteral("drag"), {3, 3, {Number, Number, Text}}},
         {QStringLiteral("expect-rows"), {2, 2, {Number, Number}}},
         {QStringLiteral("expect-row"), {3, 3, {Number, Number, Text}}},
+        {QStringLiteral("wait-thumbnails"), {0, 0, {}}},
+        {QStringLiteral("expect-image"), {3, 3, {Number, Number, Text}}},
+        {QStringLiteral("expect-view"), {2, 2, {Number, Text}}},
     };
     return table;
 }

@@ -63,6 +63,13 @@
 //                          columns (the columns are joined by " | ")
 //   drag ID ROW TEXT       drag row ROW of the list control ID and drop it onto the
 //                          source view just before the first occurrence of TEXT
+//   wait-thumbnails        wait until the work that runs without a dialog (the product
+//                          tab's thumbnail loader) has ended; fails after 60 s
+//   expect-image ID ROW N  row ROW of the list control ID shows picture N of its image
+//                          list; N `thumbnail` means any picture after the three fixed
+//                          ones (0 waiting, 1 red cross, 2 empty frame)
+//   expect-view ID report|icons
+//                          the list control ID shows its rows as a report or as icons
 //
 // A command that opens a modal dialog returns when the dialog closes; the lines after it
 // act on that dialog until one of them closes it. Every message box is answered OK when

@@ -1,5 +1,6 @@
 #include "ScriptRunner.h"
 
+#include "BackgroundWork.h"
 #include "CommandIds.h"
 #include "Dialog.h"
 #include "HostMainWindow.h"
@@ -358,6 +359,23 @@ bool ScriptRunner::execute(const ScriptCommand& c)
         if (!controls || !plat::WindowDriver(*controls).dragRow(id, row) || startedDrags().size() == dragsBefore)
             return fail(QStringLiteral("nothing was dragged from row %1 of control %2").arg(row).arg(id));
         return true;
+    }
+    if (name == QLatin1String("wait-thumbnails"))
+        return plat::waitForBackgroundWork(60000) || fail(QStringLiteral("the thumbnails did not load within 60 s"));
+    if (name == QLatin1String("expect-image") || name == QLatin1String("expect-view")) {
+        const int id = a[0].toInt();
+        plat::WindowControls* controls = windowWith(id);
+        if (!controls || !control(id))
+            return fail(QStringLiteral("there is no control %1").arg(id));
+        const plat::WindowDriver driver(*controls);
+        if (name == QLatin1String("expect-view")) {
+            const QString view = driver.listView(id);
+            return view == a[1] || fail(QStringLiteral("control %1 shows \"%2\", not \"%3\"").arg(id).arg(view, a[1]));
+        }
+        const int image = driver.rowImage(id, a[1].toInt());
+        const bool thumbnail = a[2] == QLatin1String("thumbnail");
+        return (thumbnail ? image >= 3 : image == a[2].toInt())
+            || fail(QStringLiteral("row %1 of control %2 shows picture %3, not %4").arg(a[1]).arg(id).arg(image).arg(a[2]));
     }
     if (name == QLatin1String("expect-rows") || name == QLatin1String("expect-row")) {
         const int id = a[0].toInt();

@@ -154,6 +154,8 @@ public:
     bool selectRowAsUser(int item) override;
     // Selects the row as a click does, then starts a drag from it as the mouse would.
     bool startDragAsUser(int item) override;
+    int rowImage(int item) const override { return GetItemImage(item); }
+    bool showsIcons() const override { return m_view == View::Icon; }
     // Asks for the context menu at the selected row's middle (the view's middle when
     // nothing is selected), as the menu key does.
     bool openContextMenuAsUser() override;

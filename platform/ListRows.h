@@ -21,6 +21,10 @@ public:
     // Starts a drag from the row as the user's drag would (the platform's drag goes
     // through plat::startDrag, which a seam answers); false when there is no such row.
     virtual bool startDragAsUser(int row) = 0;
+    // The index of the picture a row shows in its view's image list (-1: none).
+    virtual int rowImage(int row) const = 0;
+    // Whether the rows are shown as icons (else as a report).
+    virtual bool showsIcons() const = 0;
     // Opens the control's context menu as the user's right-click would: on the selected
     // row, or on the empty list when none is selected. False when the control has none.
     virtual bool openContextMenuAsUser() { return false; }

@@ -121,6 +121,20 @@ QStringList WindowDriver::rowTexts(int id, int row) const
     return rows && row >= 0 && row < rows->rowCount() ? rows->rowTexts(row) : QStringList();
 }
 
+int WindowDriver::rowImage(int id, int row) const
+{
+    const auto* rows = dynamic_cast<const ListRows*>(control(id));
+    return rows && row >= 0 && row < rows->rowCount() ? rows->rowImage(row) : -1;
+}
+
+QString WindowDriver::listView(int id) const
+{
+    const auto* rows = dynamic_cast<const ListRows*>(control(id));
+    if (!rows)
+        return {};
+    return rows->showsIcons() ? QStringLiteral("icons") : QStringLiteral("report");
+}
+
 bool WindowDriver::dragRow(int id, int row)
 {
     auto* rows = dynamic_cast<ListRows*>(usable(id));

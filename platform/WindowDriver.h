@@ -55,6 +55,10 @@ public:
     // List-control rows: every column's text, and a drag started from a row.
     QStringList rowTexts(int id, int row) const;
     bool dragRow(int id, int row);
+    // The picture a row shows (its index in the view's image list; -1 for none or no
+    // such row), and whether the list shows icons ("icons") or a report ("report").
+    int rowImage(int id, int row) const;
+    QString listView(int id) const;
     // Opens the list control's context menu as the user's right-click on its selected
     // row (or its empty area) would; the menu's choice comes from the seam.
     bool openContextMenu(int id);

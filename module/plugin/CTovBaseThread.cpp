@@ -1,5 +1,7 @@
 #include "CTovBaseThread.h"
 
+#include "BackgroundWork.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
@@ -108,9 +110,16 @@ bool CTovBaseThread::CreateThread()
     int expected = NotStarted;
     if (!m_state.compare_exchange_strong(expected, Running))
         return false;
+    // A worker without dialog runs while the user works on: tests and scripts wait for
+    // it through the platform's count.
+    m_counted = !m_pLoading;
+    if (m_counted)
+        plat::backgroundWorkStarted();
     try {
         m_thread = std::thread(&CTovBaseThread::threadMain, this);
     } catch (const std::system_error&) {
+        if (m_counted)
+            plat::backgroundWorkEnded();
         m_state.store(NotStarted);
         return false;
     }
@@ -123,6 +132,8 @@ void CTovBaseThread::threadMain()
         Run();
     ExitInstance();
     m_state.store(Done);
+    if (m_counted)
+        plat::backgroundWorkEnded();
 }
 
 void CTovBaseThread::serveEventsUntilFinished(QEventLoop::ProcessEventsFlags flags)

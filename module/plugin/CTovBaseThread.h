@@ -89,6 +89,7 @@ private:
 
     std::thread m_thread;
     std::atomic<int> m_state{NotStarted};
+    bool m_counted = false; // counted as background work (no dialog)
 };
 
 // The owning pointer of a worker: letting go of it abandons the worker.

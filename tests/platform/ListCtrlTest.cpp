@@ -123,6 +123,10 @@ TEST_F(ListFixture, SwitchingViewsKeepsRowsItemDataImagesAndSelection)
         QApplication::processEvents();
         EXPECT_EQ(list->GetView(), s.view);
         EXPECT_TRUE(list->currentView()->isVisible());
+        // The other view is hidden, or it would cover the one shown.
+        for (const QAbstractItemView* view : list->findChildren<QAbstractItemView*>(Qt::FindDirectChildrenOnly))
+            EXPECT_EQ(view->isVisible(), view == list->currentView()) << int(s.view);
+        EXPECT_EQ(list->showsIcons(), s.view == View::Icon);
         ASSERT_EQ(list->GetItemCount(), 3);
         EXPECT_EQ(list->rowTexts(0), (QStringList{QStringLiteral("有機栽培コーヒー豆 500g"), QStringLiteral("1980円")}));
         for (int i = 0; i < 3; ++i) {
