@@ -251,7 +251,7 @@ QString HostMainWindow::pageSource() const
 
 QString HostMainWindow::notice() const
 {
-    return m_notice->isVisible() ? m_notice->text() : QString();
+    return m_notice->isHidden() ? QString() : m_notice->text();
 }
 
 void HostMainWindow::textEdited(int position, int removed, int added)

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -337,6 +338,46 @@ TEST(HtmlPageFile, BytesNoEditTouchedAreSavedAsRead)
         QByteArray expected = c.bytes;
         expected.insert(expected.indexOf("</p>"), "<b>new</b>");
         EXPECT_EQ(tovtest::readAll(root.file("edited.html")), expected);
+    }
+}
+
+// Pages no one should have to open: each reads, and saved unchanged and after an
+// insertion it keeps every byte.
+TEST(HtmlPageFile, BadPagesReadAndKeepTheirBytes)
+{
+    QByteArray noise(256 * 1024, '\0');
+    QRandomGenerator random(19);
+    for (char& b : noise)
+        b = char(1 + random.bounded(255)); // no NUL: that is refused as binary
+    QByteArray line = "<meta charset=shift_jis><p>\xED\x40";
+    line += QByteArray(20 << 20, 'x');
+    line += "\x81</p>";
+    QByteArray nested = QByteArray("<div>").repeated(100000) + "\xE9t\xE9" + QByteArray("</div>").repeated(100000);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"random bytes", "<p>" + noise},
+        {"one 20 MB line", line},
+        {"100,000 nested elements", nested},
+    };
+    tovtest::TempRoot root;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = root.file("page.html");
+        ASSERT_TRUE(tovtest::writeAll(path, c.bytes));
+        auto doc = newPage();
+        ASSERT_TRUE(HtmlPageFile::load(doc.get(), path).ok());
+        ASSERT_TRUE(HtmlPageFile::save(doc.get(), root.file("same.html")).ok());
+        EXPECT_TRUE(tovtest::readAll(root.file("same.html")) == c.bytes);
+        Element* body = doc->getBODYElement();
+        ASSERT_NE(body, nullptr);
+        doc->setCaret({body, 0});
+        ASSERT_NE(DomUtil(doc.get()).insertSubTree("<i>new</i>", -1), nullptr);
+        const QByteArray saved = HtmlPageFile::bytesOf(doc.get());
+        const qsizetype at = saved.indexOf("<i>new</i>");
+        ASSERT_GE(at, 0);
+        EXPECT_TRUE(saved.left(at) + saved.mid(at + 10) == c.bytes);
     }
 }
 

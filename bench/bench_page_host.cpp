@@ -1,0 +1,163 @@
+// The page host with big pages: opening a table page (read, decoded, read into the page
+// model, source view and preview ready) against libxml2's HTML parser over the same
+// bytes; one insertion into a 4 MB page against one into a 4 KB page; and the longest
+// time the window's thread is held while the 20 MB page opens (counter
+// longest_stall_ms, from a timer that asks to run every millisecond).
+#include "Document.h"
+#include "Element.h"
+#include "HostMainWindow.h"
+#include "HtmlPageFile.h"
+#include "NodeList.h"
+#include "PageViews.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <libxml/HTMLparser.h>
+
+namespace {
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A Shift_JIS shop page of the 2000s: one table of products, about `bytes` long.
+QString tablePage(qsizetype bytes)
+{
+    const QString path = folder().filePath(QStringLiteral("table-%1.html").arg(bytes));
+    if (QFile::exists(path))
+        return path;
+    QByteArray page = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\r\n"
+                      "<title>\x8f\xa4\x95\x69\x88\xea\x97\x97</title></head>\r\n<body bgcolor=\"#ffffff\">\r\n"
+                      "<table border=\"1\" cellpadding=\"2\" width=\"100%\">\r\n";
+    for (int row = 0; page.size() < bytes - 64; ++row) {
+        page += "<tr><td class=\"n\">" + QByteArray::number(row) + "</td><td>\x8f\xa4\x95\x69\x96\xbc " +
+                QByteArray::number(row * 7) + " \x87\x40</td><td align=\"right\">" + QByteArray::number(row % 9000 + 100) +
+                "\x89\x7e</td><td><a href=\"item/" + QByteArray::number(row) + ".html\">\x8f\xda\x8d\xd7</a></td></tr>\r\n";
+    }
+    page += "</table>\r\n</body></html>\r\n";
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(page);
+    return path;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+HostMainWindow& window()
+{
+    static HostMainWindow* w = [] {
+        auto* made = new HostMainWindow(nullptr);
+        made->resize(1100, 760);
+        made->show();
+        return made;
+    }();
+    return *w;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+void Baseline_Libxml2HtmlParser(benchmark::State& state)
+{
+    const QByteArray bytes = bytesOf(tablePage(state.range(0) << 20));
+    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
+    for (auto _ : state) {
+        htmlDocPtr doc = htmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "CP932", options);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+}
+
+void Open_TablePage(benchmark::State& state)
+{
+    const QString path = tablePage(state.range(0) << 20);
+    HostMainWindow& w = window();
+    for (auto _ : state) {
+        w.readPage(path);
+        settle();
+    }
+    w.newPage();
+    settle();
+}
+
+// The longest the window's thread was held while the page opened, by a timer due every
+// millisecond: open and everything it leaves for the event loop.
+void Stall_OpenTablePage(benchmark::State& state)
+{
+    const QString path = tablePage(state.range(0) << 20);
+    HostMainWindow& w = window();
+    double longest = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 worst = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            worst = qMax(worst, clock.nsecsElapsed() - last);
+            last = clock.nsecsElapsed();
+        });
+        clock.start();
+        tick.start();
+        QTimer::singleShot(0, [&] { w.readPage(path); });
+        while (clock.elapsed() < 400 || w.pagePath() != path)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        worst = qMax(worst, clock.nsecsElapsed() - last);
+        longest = qMax(longest, double(worst) / 1e6);
+        state.PauseTiming();
+        w.newPage();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["longest_stall_ms"] = longest;
+}
+
+// One insertion into a cell in the middle of the page, with the views following.
+void insertInto(benchmark::State& state, qsizetype bytes)
+{
+    HostMainWindow& w = window();
+    w.readPage(tablePage(bytes));
+    settle();
+    const NodeList cells = w.page()->getElementsByTagName(QStringLiteral("td"));
+    Element* cell = cells.item(cells.length() / 2);
+    for (auto _ : state) {
+        w.page()->setCaret({cell, cell->childCount()});
+        benchmark::DoNotOptimize(w.insertAtCaret(QStringLiteral("<b>\u65b0</b>")));
+    }
+}
+
+void Baseline_InsertInto4KBPage(benchmark::State& state) { insertInto(state, 4 << 10); }
+void Insert_Into4MBPage(benchmark::State& state) { insertInto(state, 4 << 20); }
+
+} // namespace
+
+BENCHMARK(Baseline_Libxml2HtmlParser)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(Open_TablePage)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(Stall_OpenTablePage)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Baseline_InsertInto4KBPage)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Insert_Into4MBPage)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
