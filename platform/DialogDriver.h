@@ -1,7 +1,7 @@
 #pragma once
-// Drives a running dialog as its user would (see WindowDriver for the actions). What it
-// adds: the dialog itself, and IDCANCEL pressed on a dialog without such a button is the
-// Escape key.
+// Drives a running dialog as its user would (see WindowDriver for the actions, and for
+// IDCANCEL pressed on a dialog without such a button, which is the Escape key). What it
+// adds: the dialog itself.
 #include "WindowDriver.h"
 
 namespace plat {
@@ -13,8 +13,6 @@ public:
     explicit DialogDriver(Dialog& dialog);
 
     Dialog& dialog() const { return *m_dialog; }
-
-    bool press(int id);
 
 private:
     Dialog* m_dialog;

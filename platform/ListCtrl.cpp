@@ -10,6 +10,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <algorithm>
+#include <optional>
+#include <type_traits>
 
 namespace plat {
 
@@ -44,6 +46,7 @@ public:
         QStringList texts; // by column; missing ones are empty
         int image = -1;
         quintptr data = 0;
+        std::optional<QPoint> placed; // icon view: put there by SetItemPosition (contents)
     };
 
     using QAbstractTableModel::QAbstractTableModel;
@@ -90,7 +93,7 @@ public:
     void insertRowAt(int at, const QString& text, int image)
     {
         beginInsertRows({}, at, at);
-        rows.insert(at, Row{{text}, image, 0});
+        rows.insert(at, Row{{text}, image, 0, std::nullopt});
         endInsertRows();
     }
 
@@ -209,6 +212,14 @@ public:
     }
 
     void layoutNow() { this->executeDelayedItemsLayout(); }
+    // The view lays every item out anew whenever rows come or go; icons put in place
+    // by the program go back there.
+    void doItemsLayout() override
+    {
+        Base::doItemsLayout();
+        if constexpr (std::is_same_v<Base, QListView>)
+            m_owner->restorePlacedIcons();
+    }
     void moveItem(const QModelIndex& index, const QPoint& contentsPoint) { this->setPositionForIndex(contentsPoint, index); }
     QPoint scrollOffset() const { return {this->horizontalOffset(), this->verticalOffset()}; }
 
@@ -651,8 +662,17 @@ bool ListCtrl::EnsureVisible(int item, bool)
     return true;
 }
 
+void ListCtrl::restorePlacedIcons()
+{
+    for (int row = 0; row < GetItemCount(); ++row)
+        if (const std::optional<QPoint>& at = m_model->rows[row].placed)
+            m_icons->moveItem(m_model->index(row, 0), *at);
+}
+
 bool ListCtrl::Arrange(int code)
 {
+    for (Model::Row& row : m_model->rows)
+        row.placed.reset();
     const bool left = code == LVA_ALIGNLEFT || (code != LVA_ALIGNTOP && m_alignLeft);
     m_icons->setFlow(left ? QListView::TopToBottom : QListView::LeftToRight);
     m_icons->doItemsLayout();
@@ -665,7 +685,8 @@ bool ListCtrl::SetItemPosition(int item, const QPoint& point)
     if (!validItem(item))
         return false;
     m_icons->layoutNow();
-    m_icons->moveItem(m_model->index(item, 0), point + m_icons->scrollOffset());
+    m_model->rows[item].placed = point + m_icons->scrollOffset();
+    m_icons->moveItem(m_model->index(item, 0), *m_model->rows[item].placed);
     m_icons->viewport()->update();
     return true;
 }

@@ -125,7 +125,9 @@ public:
 
     // Icon layout: Arrange lays every icon out again, in columns down the left edge for
     // LVA_ALIGNLEFT, in rows along the top for LVA_ALIGNTOP, as the control's style says
-    // for LVA_DEFAULT. Icons keep their places otherwise, also when the control resizes.
+    // for LVA_DEFAULT, and forgets the places SetItemPosition gave. An icon put in place
+    // by SetItemPosition keeps it until then, also when the control resizes and when
+    // items are inserted or deleted; the others flow around as the view lays them out.
     bool Arrange(int code);
     // Moves an icon (icon view only); its rectangle's top left goes to the point.
     bool SetItemPosition(int item, const QPoint& point);
@@ -186,6 +188,7 @@ private:
     void applyImageSizes();
     void applySelectionVisibility(bool always);
     void dragFromView();
+    void restorePlacedIcons();
     // Runs fn as one change of states: itemChanged is sent (or not) once it is done, for
     // each item whose states differ from before.
     template <class Fn> void changeStates(bool notify, Fn&& fn);

@@ -1,6 +1,8 @@
 #include "WindowDriver.h"
 
+#include "CommandIds.h"
 #include "ControlBehavior.h"
+#include "Dialog.h"
 #include "ListRows.h"
 #include "WindowControls.h"
 
@@ -149,6 +151,14 @@ bool WindowDriver::openContextMenu(int id)
 
 bool WindowDriver::press(int id)
 {
+    // IDCANCEL on a dialog without such a button is the Escape key, whichever driver
+    // (or pointer to one) presses it.
+    if (id == IDCANCEL && !control(id)) {
+        if (auto* dialog = qobject_cast<Dialog*>(window())) {
+            dialog->reject();
+            return true;
+        }
+    }
     QWidget* w = usable(id);
     const ControlBehavior* behavior = ControlBehavior::ofWidget(w);
     return behavior && behavior->click(w);

@@ -63,7 +63,7 @@ public:
     // row (or its empty area) would; the menu's choice comes from the seam.
     bool openContextMenu(int id);
 
-    // Clicks a button.
+    // Clicks a button. IDCANCEL on a dialog that has no such button presses Escape.
     bool press(int id);
 
     // The live window built from a template, or holding a control ID, the most recently

@@ -11,8 +11,11 @@ public:
     // after the inserted nodes and the selection is cleared. Returns the first
     // inserted node, or null when the markup yields none. Without a caret the nodes go
     // to the end of the body.
-    Node* insertSubTree(const QString& markup, int length, int position = -1, bool a = true, bool b = false,
-                        bool c = false);
+    // The host interface's choices: where the caret goes, whether the inserted nodes
+    // are selected, whether markup is taken as plain text. This host does only what
+    // the defaults choose, which is what every caller asks for; position is unused too.
+    Node* insertSubTree(const QString& markup, int length, int position = -1, bool caretAfterInsertion = true,
+                        bool selectInsertion = false, bool markupAsPlainText = false);
     // Wraps the selection in element (the selected nodes become its children); with no
     // selection the element is inserted at the caret.
     bool insertTag2Selection(Element* element, bool flag = true);

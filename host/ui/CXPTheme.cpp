@@ -31,10 +31,14 @@ template <class Option> void prepare(Option& option, QWidget* window, CXPTheme::
 
 } // namespace
 
+bool CXPTheme::IsThemedStyle(const QStyle* style)
+{
+    return style && style->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) != 0;
+}
+
 bool CXPTheme::IsAppThemed()
 {
-    QStyle* style = qApp ? QApplication::style() : nullptr;
-    return style && style->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) != 0;
+    return IsThemedStyle(qApp ? QApplication::style() : nullptr);
 }
 
 bool CXPTheme::OpenThemeData(QWidget* window, Kind kind)
@@ -52,7 +56,7 @@ void CXPTheme::CloseThemeData()
 
 bool CXPTheme::IsActive() const
 {
-    return m_kind != NoTheme && m_window && IsAppThemed();
+    return m_kind != NoTheme && m_window && IsThemedStyle(m_window->style());
 }
 
 bool CXPTheme::owns(Part part) const

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QPainter;
+class QStyle;
 
 class CXPTheme {
 public:
@@ -16,13 +17,17 @@ public:
 
     CXPTheme() = default;
 
-    // Whether the application draws with a theme (its style is not the classic one).
+    // Whether a style is a theme: any but the classic unthemed one. The one place that
+    // decides it, for the host's drawing and the module's buttons alike.
+    static bool IsThemedStyle(const QStyle* style);
+    // Whether the application draws with a theme (its style is a theme).
     static bool IsAppThemed();
     // Opens the theme of kind for window (which may die first: the theme then closes).
     // False for NoTheme or a null window.
     bool OpenThemeData(QWidget* window, Kind kind);
     void CloseThemeData();
-    // Whether a theme is open for a live window and the application is themed.
+    // Whether a theme is open for a live window whose style (its own, else the
+    // application's) is a theme.
     bool IsActive() const;
 
     // Draws part in state over rect through the window's style, limited to clip when

@@ -11,7 +11,7 @@ void CTovAffButton::drawFrame(QPainter& painter, const QRect& rect, bool disable
 {
     // The classic drawing draws its frame after the image: filling there would wipe the
     // arrow out, and the face is already filled by then.
-    if (themeActive(this))
+    if (themeActive())
         painter.fillRect(rect, m_clrBack);
     CTqmImageButtonXP::drawFrame(painter, rect, disabled);
 }

@@ -10,17 +10,12 @@ CTqmImageButtonXP::CTqmImageButtonXP(QWidget* parent)
     , m_clrErase(QApplication::palette().color(QPalette::Window))
 {
     m_clrBack = QApplication::palette().color(QPalette::Window);
-}
-
-bool CTqmImageButtonXP::themeActive(const QWidget* widget)
-{
-    const QStyle* style = widget ? widget->style() : QApplication::style();
-    return style && style->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) != 0;
+    m_theme.OpenThemeData(this, CXPTheme::ButtonTheme);
 }
 
 void CTqmImageButtonXP::DrawItem(QPainter& painter, const plat::DrawItemState& state)
 {
-    m_bThemed = themeActive(this);
+    m_bThemed = themeActive();
     m_bThemeStale = false;
     if (!m_bThemed) {
         drawClassic(painter, state);
@@ -56,7 +51,7 @@ void CTqmImageButtonXP::drawThemedFrame(QPainter& painter, const QRect& rect, bo
 
 void CTqmImageButtonXP::drawFrame(QPainter& painter, const QRect& rect, bool disabled)
 {
-    if (themeActive(this))
+    if (themeActive())
         drawThemedFrame(painter, rect, disabled);
     else
         CTqmFlatImageButton::drawFrame(painter, rect, disabled);

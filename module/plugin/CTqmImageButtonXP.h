@@ -2,8 +2,10 @@
 // The image button drawn with the visual theme when one is in use: the push-button look
 // of the application's style, hot while the mouse is over it, and the face colour inside
 // the theme's content area. Without a theme it draws as the classic button does.
-// Which style counts as a theme: any but the plain classic one ("windows").
+// Whether a theme is in use is the host theme's decision (CXPTheme), opened for the
+// button: its own style, else the application's.
 #include "CTqmFlatImageButton.h"
+#include "CXPTheme.h"
 
 class CTqmImageButtonXP : public CTqmFlatImageButton {
     Q_OBJECT
@@ -12,8 +14,8 @@ public:
 
     // Whether the last drawing used the theme.
     bool isThemed() const { return m_bThemed; }
-    // Whether the application's style is a visual theme.
-    static bool themeActive(const QWidget* widget);
+    // Whether the button draws with the theme now.
+    bool themeActive() const { return m_theme.IsActive(); }
 
 protected:
     void DrawItem(QPainter& painter, const plat::DrawItemState& state) override;
@@ -30,5 +32,6 @@ protected:
     QColor m_clrErase;
 
 private:
+    CXPTheme m_theme; // opened for this button
     void drawThemedFrame(QPainter& painter, const QRect& rect, bool disabled);
 };

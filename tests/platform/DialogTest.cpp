@@ -168,8 +168,11 @@ TEST_F(DialogTest, EnterWithoutDefaultButtonSendsIdOk)
         QApplication::sendEvent(d.dialog().GetDlgItem(300), &enter);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    // And Escape, with no Cancel button, is still IDCANCEL.
+    // And Escape, with no Cancel button, is still IDCANCEL, also when pressed through
+    // the window driver the dialog driver is.
     m_seam.onDialog(kBare, [](DialogDriver& d) { EXPECT_TRUE(d.press(IDCANCEL)); });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    m_seam.onDialog(kBare, [](DialogDriver& d) { EXPECT_TRUE(static_cast<plat::WindowDriver&>(d).press(IDCANCEL)); });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 

@@ -354,6 +354,17 @@ TEST(ListCtrlLayout, ArrangeAlignsIconsAndPositionsStayUntilTheNextArrange)
     }
     EXPECT_EQ(list.HitTest(QPoint(140, 490)), -1);
     EXPECT_EQ(list.GetItemPosition(3), QPoint(-1, -1));
+
+    // Items inserted and deleted later do not move them either.
+    list.InsertItem(3, QStringLiteral("後から"), 0);
+    list.InsertItem(0, QStringLiteral("先頭"), 0);
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list.GetItemPosition(i + 1), QPoint(10, 10 + i * (first.height() + 10))) << i;
+    list.DeleteItem(0);
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list.GetItemPosition(i), QPoint(10, 10 + i * (first.height() + 10))) << i;
     list.Arrange(plat::LVA_DEFAULT); // the style's left alignment
     EXPECT_EQ(list.GetItemPosition(0).x(), list.GetItemPosition(1).x());
 }

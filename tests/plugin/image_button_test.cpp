@@ -1,6 +1,7 @@
 // The pane's drop-down arrow: recolouring of its 16-colour image, pressed and disabled
 // looks.
 #include "CTovAffButton.h"
+#include "CXPTheme.h"
 #include "ResourceChain.h"
 
 #include <QApplication>
@@ -115,6 +116,11 @@ TEST_F(ArrowButton, DisabledArrowIsGreyedInEitherLook)
         // The triangle's nine black pixels, whole.
         EXPECT_EQ(blackPixels(button.renderItem()), 9);
         EXPECT_EQ(button.isThemed(), style == themed.get());
+        // The button and the host's theme decide alike.
+        CXPTheme theme;
+        theme.OpenThemeData(&button, CXPTheme::ButtonTheme);
+        EXPECT_EQ(theme.IsActive(), button.isThemed());
+        EXPECT_EQ(CXPTheme::IsThemedStyle(style), button.isThemed());
         button.setEnabled(false);
         EXPECT_EQ(blackPixels(button.renderItem()), 0);
     }
