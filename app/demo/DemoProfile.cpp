@@ -11,7 +11,11 @@ namespace tovdemo {
 
 namespace {
 
-// Copies every file below from into to, replacing @PORT@ in the XML files.
+// The part script's service address as shipped, and the demo simulator's in its place.
+const QByteArray kShippedServiceUrl = "http://api.rakuten.co.jp/rws/2.0/json";
+
+// Copies every file below from into to, replacing @PORT@ in the XML files and pointing
+// the part script at the simulator, so that a saved page's parts search the demo.
 bool copyTree(const QString& from, const QString& to, const QString& skip, int port, QString* error)
 {
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
@@ -30,6 +34,8 @@ bool copyTree(const QString& from, const QString& to, const QString& skip, int p
         QByteArray bytes = in.readAll();
         if (source.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
             bytes.replace("@PORT@", QByteArray::number(port));
+        if (source.endsWith(QLatin1String("/aff/AffiliatePart.js")))
+            bytes.replace(kShippedServiceUrl, "http://127.0.0.1:" + QByteArray::number(port) + "/services/json");
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
             if (error)

@@ -2,6 +2,7 @@
 // that the host saved with two parts and a popup product, the parts ask a simulator of
 // the service, and the test reads the document once the scripts have run.
 #include "DOM.h"
+#include "DemoProfile.h"
 #include "Document.h"
 #include "QtPrinters.h"
 #include "sim/Simulator.h"
@@ -313,6 +314,20 @@ TEST_F(BrowserTest, APartRefreshesAtItsIntervalAndOnlyThen)
     EXPECT_EQ(first, 1);
     EXPECT_GE(second, 4);
     EXPECT_LE(second, 6);
+}
+
+TEST(DemoProfile, PointsThePartScriptAtTheDemoSimulator)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(tovdemo::installDemoProfile(root.path(), 4321));
+    QFile script(root.filePath("data/aff/AffiliatePart.js"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QByteArray text = script.readAll();
+    EXPECT_TRUE(text.contains("\"http://127.0.0.1:4321/services/json\""));
+    EXPECT_FALSE(text.contains("rws/2.0/json"));
+    QFile shipped(QStringLiteral(TOV_SOURCE_DIR "/data/aff/AffiliatePart.js"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(shipped.readAll().contains("\"http://api.rakuten.co.jp/rws/2.0/json\""));
 }
 
 } // namespace
