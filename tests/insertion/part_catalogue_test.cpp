@@ -112,7 +112,7 @@ TEST_F(Catalogue, UnreadableOrEmptyFileIsReported)
     }
 }
 
-TEST(PartTab, IconsStandInOneColumnWhateverTheWidth)
+TEST(PartList, IconsStandInOneColumnWhateverTheWidth)
 {
     QWidget parent;
     parent.resize(600, 500);
