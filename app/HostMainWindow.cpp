@@ -15,6 +15,7 @@
 #include "HostModule.h"
 #include "MarkupWriter.h"
 #include "PageBytes.h"
+#include "PageSource.h"
 #include "PageViews.h"
 #include "WindowMessages.h"
 
@@ -95,6 +96,10 @@ HostMainWindow::HostMainWindow(HostModule* module, QWidget* parent)
     m_previewTimer->setSingleShot(true);
     m_previewTimer->setInterval(150);
     connect(m_previewTimer, &QTimer::timeout, this, &HostMainWindow::updatePreview);
+    m_relayoutTimer = new QTimer(this);
+    m_relayoutTimer->setSingleShot(true);
+    m_relayoutTimer->setInterval(1500);
+    connect(m_relayoutTimer, &QTimer::timeout, this, &HostMainWindow::relayout);
     connect(m_source, &SourceView::caretMoved, this, &HostMainWindow::caretMoved);
     connect(m_source, &SourceView::edited, this, &HostMainWindow::textEdited);
     m_source->setAcceptedFormat(CParamEngineer::getInstance()->getClipboardFormat());
@@ -198,6 +203,7 @@ void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path
     m_modified = false;
     m_textDirty = false;
     m_followTimer->stop();
+    m_page->trackChanges(true);
     m_notice->setText(notice);
     m_notice->setVisible(!notice.isEmpty());
     stampFile();
@@ -215,7 +221,8 @@ void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path
 void HostMainWindow::pageChanged()
 {
     m_modified = true;
-    refreshViews(true);
+    if (!refreshPart(m_page->takeChangedRoot()))
+        refreshViews(true);
     updateTitle();
     CAVWatcher::getInstance()->viewUpdated(hisView(m_activeView), 0, nullptr);
 }
@@ -229,6 +236,50 @@ void HostMainWindow::refreshViews(bool asEdit)
     m_map = std::make_unique<SourceMap>(*m_page, m_sourceText);
     m_source->showSource(m_sourceText, qMax(0, m_map->offsetOf(m_page->caret())), asEdit);
     m_previewTimer->start();
+}
+
+bool HostMainWindow::refreshPart(Node* changed)
+{
+    if (!changed || !m_map)
+        return false;
+    // The nearest element around the change that writes both its tags as read: what is
+    // written inside it depends on nothing outside, and nothing outside on it.
+    const ParsedElement* part = nullptr;
+    for (Node* n = changed; n && n != m_page.get(); n = n->getParentNode()) {
+        const auto* p = n->getNodeType() == Node::ELEMENT_NODE ? dynamic_cast<const ParsedElement*>(n) : nullptr;
+        if (p && !p->startTag.isEmpty() && !p->endTag.isEmpty()) {
+            part = p;
+            break;
+        }
+    }
+    int start = 0;
+    int end = 0;
+    if (!part || !m_map->extentOf(part, &start, &end))
+        return false;
+    const PageOrigin* origin = m_page->origin().get();
+    MarkupWriter::CopyLog copies;
+    const QString markup = MarkupWriter::write(part, true, origin ? &copies : nullptr);
+    m_sourceText.clear(); // the map's copy is then the only one, changed in place
+    m_map->replace(part, markup);
+    m_sourceText = m_map->source();
+    if (m_viewOrigin && origin)
+        m_viewOrigin->replace(start, end - start, origin->ofWriting(copies, markup));
+    m_source->replaceSource(start, end, markup, qMax(0, m_map->offsetOf(m_page->caret())));
+    // Each rewrite leaves a move that reading an offset applies; the map is laid out
+    // afresh once the user pauses, or at once when moves pile up.
+    if (m_map->pendingMoves() >= 256)
+        relayout();
+    else
+        m_relayoutTimer->start();
+    m_previewTimer->start();
+    return true;
+}
+
+void HostMainWindow::relayout()
+{
+    m_relayoutTimer->stop();
+    if (m_map && m_map->pendingMoves() > 0)
+        m_map = std::make_unique<SourceMap>(*m_page, m_sourceText);
 }
 
 void HostMainWindow::updatePreview()
@@ -276,6 +327,7 @@ void HostMainWindow::followText()
     const QTextCursor cursor = m_source->textCursor();
     // The same document is read again: the module's adapter and the views keep it.
     m_map.reset();
+    m_page->trackChanges(false);
     while (Node* child = m_page->getFirstChild())
         delete m_page->removeChild(child);
     std::shared_ptr<PageOrigin> origin;
@@ -285,6 +337,7 @@ void HostMainWindow::followText()
     }
     m_page->createNodes(origin ? origin->text : text, int(text.size()), nullptr, false);
     m_page->setOrigin(origin);
+    m_page->trackChanges(true);
     m_viewOrigin = origin ? std::make_shared<PageOrigin>(*origin) : nullptr;
     m_sourceText = text;
     // The reader keeps every character, so the page writes back as the text stands; if it

@@ -101,6 +101,10 @@ private:
     void setPage(std::unique_ptr<Document> page, const QString& path, const QString& notice = QString());
     void pageChanged();
     void refreshViews(bool asEdit = false);
+    // Shows a change of the page by rewriting only the element around it; false when
+    // the whole page has to be written again.
+    bool refreshPart(Node* changed);
+    void relayout();
     void textEdited(int position, int removed, int added);
     void updatePreview();
     // The file as it was when the page was read from it or saved to it.
@@ -136,6 +140,7 @@ private:
     QLabel* m_notice = nullptr;       // owned by the window
     QTimer* m_followTimer = nullptr;  // owned by the window
     QTimer* m_previewTimer = nullptr; // owned by the window
+    QTimer* m_relayoutTimer = nullptr; // owned by the window
     SourceView* m_source = nullptr;   // owned by the window
     PreviewView* m_preview = nullptr; // owned by the window
     QDockWidget* m_dock = nullptr;    // owned by the window

@@ -47,6 +47,20 @@ SourceView::SourceView(QWidget* parent)
     });
 }
 
+void SourceView::replaceSource(int start, int end, const QString& markup, int caret)
+{
+    m_quiet = true;
+    QTextCursor edit(document());
+    edit.setPosition(start);
+    edit.setPosition(end, QTextCursor::KeepAnchor);
+    edit.insertText(shownText(markup));
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(qBound(0, caret, int(document()->characterCount() - 1)));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    m_quiet = false;
+}
+
 QString SourceView::pageText() const
 {
     // The raw text keeps no-break spaces, which the plain text turns into spaces.

@@ -27,6 +27,9 @@ public:
     // an edit: a new page (its own undo history) or, with asEdit, the page's text after
     // a change made elsewhere, as one edit of the stretch that changed.
     void showSource(const QString& text, int caret, bool asEdit = false);
+    // Replaces the page text from start to end with markup (a change made elsewhere), as
+    // one edit, and puts the caret at offset; reports neither.
+    void replaceSource(int start, int end, const QString& markup, int caret);
     // The page's text as the view holds it now, typing included.
     QString pageText() const;
     // Moves the caret (and with anchor >= 0 the selection) as the user would.

@@ -1,6 +1,7 @@
 #include "SourceMap.h"
 
 #include "MarkupWriter.h"
+#include "PageSource.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ int SourceMap::advanceText(int start, const QString& value, int count) const
 
 int SourceMap::charsBefore(const Node* text, int offset) const
 {
-    const Span span = m_spans.value(text);
+    const Span span = spanOf(text);
     const QString& value = text->getNodeValue();
     if (isRawText(text))
         return qBound(0, offset - span.start, int(value.size()));
@@ -139,13 +140,16 @@ void SourceMap::layout(const Node* node)
         break;
     }
     case Node::ELEMENT_NODE: {
-        span.start = skipToTag(m_cursor);
-        span.contentStart = tagEnd(span.start);
+        // An html or body the page left out writes no tag: its content starts right here.
+        const auto* parsed = dynamic_cast<const ParsedElement*>(node);
+        const bool tagless = parsed && parsed->implied && parsed->attributes().isEmpty();
+        span.start = tagless ? m_cursor : skipToTag(m_cursor);
+        span.contentStart = tagless ? span.start : tagEnd(span.start);
         m_cursor = span.contentStart;
         layoutChildren(node);
         span.contentEnd = m_cursor;
         const QString close = QLatin1String("</") + node->getNodeName();
-        if (m_source.mid(m_cursor, close.size()).compare(close, Qt::CaseInsensitive) == 0)
+        if (!tagless && m_source.mid(m_cursor, close.size()).compare(close, Qt::CaseInsensitive) == 0)
             span.end = tagEnd(m_cursor);
         else
             span.end = m_cursor; // a void element, or an end tag the writer leaves out
@@ -166,6 +170,7 @@ void SourceMap::layout(const Node* node)
         span.contentStart = span.start;
         span.contentEnd = span.end;
     }
+    span.generation = m_generation;
     m_spans.insert(node, span);
     m_cursor = span.end;
 }
@@ -174,7 +179,7 @@ DomPosition SourceMap::positionIn(const Node* container, int offset) const
 {
     int index = 0;
     for (const Node* child = container->getFirstChild(); child; child = child->getNextSibling(), ++index) {
-        const Span span = m_spans.value(child);
+        const Span span = spanOf(child);
         if (offset <= span.start) {
             // A caret at the very start of a text node is inside it, so typing-like
             // insertions join the text rather than go between nodes.
@@ -186,7 +191,11 @@ DomPosition SourceMap::positionIn(const Node* container, int offset) const
             continue;
         if (child->getNodeType() == Node::TEXT_NODE)
             return {const_cast<Node*>(child), charsBefore(child, offset)};
-        if (offset == span.end)
+        // At the end of an element that writes no end tag the caret is still inside it,
+        // after its last character, as typing there would be.
+        const bool open = child->getNodeType() == Node::ELEMENT_NODE && span.contentEnd == span.end
+            && span.contentStart < span.contentEnd;
+        if (offset == span.end && !open)
             return {const_cast<Node*>(container), index + 1};
         if (child->getNodeType() == Node::ELEMENT_NODE && offset >= span.contentStart && offset <= span.contentEnd)
             return positionIn(child, offset);
@@ -210,7 +219,7 @@ int SourceMap::offsetOf(const DomPosition& position) const
     if (node->getNodeType() == Node::TEXT_NODE) {
         if (!m_spans.contains(node))
             return -1;
-        const Span span = m_spans.value(node);
+        const Span span = spanOf(node);
         if (isRawText(node))
             return qMin(span.end, span.start + position.offset);
         return advanceText(span.start, node->getNodeValue(), qMin(position.offset, int(node->getNodeValue().size())));
@@ -218,8 +227,46 @@ int SourceMap::offsetOf(const DomPosition& position) const
     if (node != &m_document && !m_spans.contains(node))
         return -1;
     if (const Node* child = node->childAt(position.offset))
-        return m_spans.value(child).start;
+        return spanOf(child).start;
     if (node == &m_document)
-        return node->getLastChild() ? m_spans.value(node->getLastChild()).end : 0;
-    return m_spans.value(node).contentEnd;
+        return node->getLastChild() ? spanOf(node->getLastChild()).end : 0;
+    return spanOf(node).contentEnd;
+}
+
+SourceMap::Span SourceMap::spanOf(const Node* node) const
+{
+    Span span = m_spans.value(node);
+    // Move i came with generation i + 1: only the later ones apply.
+    for (size_t i = size_t(qMax(0, span.generation)); i < m_moves.size(); ++i) {
+        const Move& move = m_moves[i];
+        for (int* v : {&span.start, &span.end, &span.contentStart, &span.contentEnd}) {
+            if (*v >= move.at)
+                *v += move.delta;
+        }
+    }
+    return span;
+}
+
+bool SourceMap::extentOf(const Node* node, int* start, int* end) const
+{
+    if (!m_spans.contains(node))
+        return false;
+    const Span span = spanOf(node);
+    *start = span.start;
+    *end = span.end;
+    return true;
+}
+
+bool SourceMap::replace(const Node* node, const QString& markup)
+{
+    int start = 0;
+    int end = 0;
+    if (!extentOf(node, &start, &end))
+        return false;
+    m_source.replace(start, end - start, markup);
+    ++m_generation;
+    m_cursor = start;
+    layout(node);
+    m_moves.push_back({end, int(markup.size()) - (end - start), m_generation});
+    return true;
 }

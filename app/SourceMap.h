@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
 class SourceMap {
 public:
     // Lays out the nodes of document over source (the document's own markup).
@@ -23,14 +25,34 @@ public:
     // The source offset that shows a document position; -1 for a node not in the map.
     int offsetOf(const DomPosition& position) const;
 
+    // Where a node's markup starts and ends in the source; false for a node not in it.
+    bool extentOf(const Node* node, int* start, int* end) const;
+    // The markup of node (in the map) was rewritten as markup: the source takes it in
+    // place of the old, the node's subtree is laid out again and everything after it
+    // moves. The rest of the map is not walked: its offsets move when they are read.
+    bool replace(const Node* node, const QString& markup);
+    // Replacements whose moves are still applied as offsets are read; a caller lays the
+    // map out afresh once there are many.
+    int pendingMoves() const { return int(m_moves.size()); }
+    const QString& source() const { return m_source; }
+
 private:
     // For elements, content is the region of the children; for text, the text itself.
+    // Offsets are those of the source when the span was laid out (generation).
     struct Span {
         int start = 0;
         int end = 0;
         int contentStart = 0;
         int contentEnd = 0;
+        int generation = 0;
     };
+    // From generation on, offsets from `at` on moved by delta.
+    struct Move {
+        int at;
+        int delta;
+        int generation;
+    };
+    Span spanOf(const Node* node) const;
 
     void layoutChildren(const Node* parent);
     void layout(const Node* node);
@@ -46,5 +68,7 @@ private:
     const Document& m_document;
     QString m_source;
     QHash<const Node*, Span> m_spans;
+    std::vector<Move> m_moves;
+    int m_generation = 0;
     int m_cursor = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 Document::Document(const QString& name, Kind kind)
     : DocumentFragment(DOCUMENT_NODE, nullptr), m_name(name), m_kind(kind)
@@ -174,4 +175,44 @@ void Document::notifyViews(void* view, long hint, void* object)
     const auto views = m_views; // a listener may remove itself
     for (const auto& v : views)
         v.second(view, hint, object);
+}
+
+void Document::trackChanges(bool on)
+{
+    m_tracking = on;
+    m_changed = nullptr;
+}
+
+Node* Document::takeChangedRoot()
+{
+    return std::exchange(m_changed, nullptr);
+}
+
+void Document::noteTrackedChange(Node* node)
+{
+    // Nodes outside the tree (a fragment being built) change nothing shown.
+    int depth = 0;
+    const Node* root = node;
+    for (; root->getParentNode(); root = root->getParentNode())
+        ++depth;
+    if (root != this)
+        return;
+    if (!m_changed) {
+        m_changed = node;
+        return;
+    }
+    int other = 0;
+    for (const Node* n = m_changed; n->getParentNode(); n = n->getParentNode())
+        ++other;
+    Node* a = node;
+    Node* b = m_changed;
+    for (; depth > other; --depth)
+        a = a->getParentNode();
+    for (; other > depth; --other)
+        b = b->getParentNode();
+    while (a != b) {
+        a = a->getParentNode();
+        b = b->getParentNode();
+    }
+    m_changed = a;
 }

@@ -109,6 +109,19 @@ public:
     void setSelection(const DomPosition& start, const DomPosition& end);
     void clearSelection();
 
+    // Where the tree changed, for views that redraw only that: while tracking is on,
+    // every change to a node in the document (children, value, attributes) is noted,
+    // and takeChangedRoot gives the node whose subtree holds all of them since the last
+    // call (null for none), forgetting them. Off by default: readers building a whole
+    // page need no record.
+    void trackChanges(bool on);
+    Node* takeChangedRoot();
+    void noteChange(Node* node)
+    {
+        if (m_tracking)
+            noteTrackedChange(node);
+    }
+
     // Views of the page: updateAllViews calls every listener.
     int addViewListener(ViewListener listener);
     void removeViewListener(int id);
@@ -118,6 +131,7 @@ private:
     friend class Node;
     // A subtree is leaving the document: positions inside it move to where it stood.
     void forgetPositionsIn(Node* subtree);
+    void noteTrackedChange(Node* node);
 
     QString m_name;
     Kind m_kind;
@@ -125,6 +139,8 @@ private:
     std::shared_ptr<const PageOrigin> m_origin;
     bool m_recording = true;
     bool m_parsedToTheEnd = true;
+    bool m_tracking = false;
+    Node* m_changed = nullptr;
     DomPosition m_caret;
     DomPosition m_selectionStart;
     DomPosition m_selectionEnd;

@@ -1,5 +1,7 @@
 #include "Element.h"
 
+#include "Document.h"
+
 qsizetype Element::indexOf(const QString& name) const
 {
     for (qsizetype i = 0; i < m_attributes.size(); ++i)
@@ -26,6 +28,8 @@ void Element::setAttribute(const QString& name, const QString& value)
         m_attributes.append({name, value});
     else
         m_attributes[i].second = value;
+    if (Document* owner = getOwnerDocument())
+        owner->noteChange(this);
 }
 
 void Element::removeAttribute(const QString& name)
@@ -33,4 +37,6 @@ void Element::removeAttribute(const QString& name)
     const qsizetype i = indexOf(name);
     if (i >= 0)
         m_attributes.removeAt(i);
+    if (Document* owner = getOwnerDocument())
+        owner->noteChange(this);
 }

@@ -125,6 +125,14 @@ void Node::unlink(Node* child)
     child->m_parent = child->m_next = child->m_previous = nullptr;
 }
 
+void Node::setNodeValue(const QString& value)
+{
+    m_value = value;
+    m_utf8 = nullptr;
+    if (m_owner)
+        m_owner->noteChange(this);
+}
+
 Node* Node::appendChild(Node* child)
 {
     return insertBefore(child, nullptr);
@@ -160,6 +168,8 @@ Node* Node::insertBefore(Node* child, Node* ref)
         ref->m_previous = child;
     else
         m_lastChild = child;
+    if (m_owner)
+        m_owner->noteChange(this);
     return child;
 }
 
@@ -167,8 +177,10 @@ Node* Node::removeChild(Node* child)
 {
     if (!child || child->m_parent != this)
         return nullptr;
-    if (m_owner)
+    if (m_owner) {
         m_owner->forgetPositionsIn(child);
+        m_owner->noteChange(this);
+    }
     unlink(child);
     return child;
 }

@@ -49,11 +49,7 @@ public:
     // unread; otherwise made holds the text's conversion and the view points into it.
     // For a reader that takes many values once each and decodes few of them.
     QByteArrayView valueUtf8(QByteArray& made) const;
-    void setNodeValue(const QString& value)
-    {
-        m_value = value;
-        m_utf8 = nullptr;
-    }
+    void setNodeValue(const QString& value);
 
     Document* getOwnerDocument() const { return m_owner; }
     Node* getParentNode() const { return m_parent; }

@@ -372,3 +372,15 @@ QByteArray PageOrigin::bytesOf(const QString& written, const QByteArray& encodin
     out += PageBytes::encode(QStringView(written).mid(done), encoding);
     return out;
 }
+
+void PageOrigin::replace(qsizetype position, qsizetype removed, const PageOrigin& piece)
+{
+    edit(position, removed, piece.text.size());
+    auto at = std::lower_bound(runs.begin(), runs.end(), position,
+                               [](const Run& r, qsizetype p) { return r.from < p; });
+    std::vector<Run> moved;
+    moved.reserve(piece.runs.size());
+    for (const Run& r : piece.runs)
+        moved.push_back({position + r.from, r.size, r.fileFrom});
+    runs.insert(at, moved.begin(), moved.end());
+}

@@ -68,6 +68,9 @@ struct PageOrigin {
     // The file's bytes for the markup written from this origin: every run as the bytes it
     // was read from, the rest encoded (PageBytes::encode) in encoding.
     QByteArray bytesOf(const QString& written, const QByteArray& encoding) const;
+    // Follows a rewrite of removed characters at position as piece (the origin of the
+    // markup written in their place, PageOrigin::ofWriting).
+    void replace(qsizetype position, qsizetype removed, const PageOrigin& piece);
     // Follows an edit of the text (removed characters at position replaced by added
     // ones, as the source view reports it): the runs after it move, the ones it touched
     // shrink or split. The caller sets text to the edited text.

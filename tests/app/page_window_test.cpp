@@ -3,6 +3,7 @@
 #include "CommandIds.h"
 #include "HostMainWindow.h"
 #include "MessageBox.h"
+#include "PageViews.h"
 #include "QtPrinters.h"
 #include "ScopedSeam.h"
 #include "TempRoot.h"
@@ -77,6 +78,53 @@ TEST(PageWindow, UnreadableBytesAreToldInTheWindowForAsLongAsThePageIsOpen)
     EXPECT_FALSE(window.notice().isEmpty());
     ASSERT_TRUE(window.newPage());
     EXPECT_TRUE(window.notice().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// An insertion rewrites only the element around it in the views; what they show must be
+// what the whole page writes, after any number of insertions, wherever they go.
+TEST(PageWindow, AnInsertionShowsWhatTheWholePageWrites)
+{
+    const struct {
+        const char* page;
+        const char* at;     // the caret goes just after this text of the source
+        const char* markup;
+    } cases[] = {
+        {"<table><tr><td>a</td><td>b</td></tr></table>", "<td>a", "<b>x</b>"},
+        {"<table><tr><td>a<td>b</table>\n<p>after</p>", "<td>a", "<i>y</i>"},
+        {"<ul><li>a<li>b</ul><div><p>one<p>two</div>", "<p>one", "<span>z</span>"},
+        {"<body>\r\n<div class=x>t&amp;u\r\n</div>\r\n</body>", "t&amp;", "<u>w</u>"},
+        {"<p>plain text only</p>", "plain ", "<b>&lt;</b>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        tovtest::TempRoot root;
+        plat::ScopedSeam seam;
+        HostMainWindow window(nullptr);
+        const QString path = root.file("page.html");
+        ASSERT_TRUE(tovtest::writeAll(path, c.page));
+        ASSERT_TRUE(window.openPage(path));
+        for (int round = 0; round < 300; ++round) {
+            const QString source = window.pageSource();
+            const int at = int(source.indexOf(QString::fromUtf8(c.at)) + qstrlen(c.at));
+            window.sourceView()->setCaret(at);
+            ASSERT_NE(window.insertAtCaret(QString::fromUtf8(c.markup)), nullptr);
+            const QString written = window.page()->getChildSource();
+            ASSERT_EQ(window.pageSource(), written) << "round " << round;
+            ASSERT_EQ(written.mid(at, qstrlen(c.markup)), QString::fromUtf8(c.markup)) << "round " << round;
+            EXPECT_EQ(window.sourceView()->textCursor().position(), at + int(qstrlen(c.markup))) << "round " << round;
+        }
+        ASSERT_TRUE(window.save());
+        EXPECT_EQ(QString::fromUtf8(tovtest::readAll(path)), window.page()->getChildSource());
+        // Undone in the text, the page follows back to the file as read.
+        for (int round = 0; round < 300; ++round)
+            window.sourceView()->undo();
+        window.followText();
+        EXPECT_EQ(window.page()->getChildSource(), QString::fromUtf8(c.page));
+    }
 }
 
 } // namespace
