@@ -82,10 +82,10 @@ inline constexpr int IDC_SEARCH_SORT_ORDER = 2030;
 inline constexpr int IDC_SEARCH_DETAIL = 4;
 
 // Detailed search conditions (IDD_DETAIL_CONDITION).
-inline constexpr int IDC_DETAIL_MIN_PRICE = 2025;
+inline constexpr int IDC_DETAIL_MAX_PRICE = 2025;
 inline constexpr int IDC_DETAIL_HITS = 2028;
 inline constexpr int IDC_DETAIL_IMAGE_FLAG = 2031;
-inline constexpr int IDC_DETAIL_MAX_PRICE = 2032;
+inline constexpr int IDC_DETAIL_MIN_PRICE = 2032;
 inline constexpr int IDC_DETAIL_AVAILABILITY = 2033;
 inline constexpr int IDC_DETAIL_NG_KEYWORD = 2035;
 inline constexpr int IDC_DETAIL_CARRIER_PC = 2036;
