@@ -67,16 +67,21 @@ int Dialog::DoModal()
     if (focusFirst)
         m_controls.focusFirst();
 
-    if (TestSeam::current()) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                TestSeam* seam = TestSeam::current();
-                if (seam && m_modalRunning && !m_ended)
-                    seam->dialogOpened(*this);
-            },
-            Qt::QueuedConnection);
-    }
+    // Runs from the modal loop once the window is shown: the dialog's own OnShown
+    // first, then the seam. (A command posted from OnInitDialog is no substitute: the
+    // seam would be told while it still runs, from inside the loop of a dialog it opens.)
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_modalRunning || m_ended)
+                return;
+            const QPointer<Dialog> alive(this);
+            OnShown();
+            TestSeam* seam = TestSeam::current();
+            if (alive && seam && m_modalRunning && !m_ended)
+                seam->dialogOpened(*this);
+        },
+        Qt::QueuedConnection);
     const QPointer<Dialog> alive(this);
     m_modalRunning = true;
     const int result = exec();
@@ -241,6 +246,10 @@ bool Dialog::OnInitDialog()
 {
     UpdateData(false);
     return true;
+}
+
+void Dialog::OnShown()
+{
 }
 
 void Dialog::OnCommand(int id, int notifyCode)

@@ -15,8 +15,10 @@
 // A template of DialogStyle::Child makes an embedded page: Create(parent) puts it inside
 // parent, and Enter and Escape go on to the parent instead of ending the page.
 //
-// With a TestSeam installed, DoModal calls the seam's dialogOpened once the dialog is
-// shown and its modal loop runs.
+// Once a modal dialog is shown and its loop runs, OnShown is called (work that stands
+// over the dialog, such as a download behind a progress dialog, belongs there rather
+// than in OnInitDialog); after it, with a TestSeam installed, the seam's dialogOpened,
+// so that the seam meets the dialog as its user does, with that work done.
 //
 // Data exchange: OnInitDialog moves the fields into the controls (UpdateData(false)) and
 // OnOK moves them back with validation (UpdateData(true)), both through the dialog's
@@ -119,6 +121,10 @@ protected:
     // fields into the controls. Returning true puts the focus on the first control that
     // takes it.
     virtual bool OnInitDialog();
+    // Called once per DoModal, after the dialog is shown and its modal loop runs, and
+    // before the seam is told the dialog opened; not called when the dialog ended in
+    // OnInitDialog. Dialogs it opens stand over this one. The base does nothing.
+    virtual void OnShown();
     virtual void OnCommand(int id, int notifyCode);
     // Binds fields to controls; the base binds nothing.
     virtual void DoDataExchange(DataExchange& dx);

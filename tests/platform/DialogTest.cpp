@@ -7,6 +7,7 @@
 #include "ListBox.h"
 #include "ResourceRegistration.h"
 #include "ScopedSeam.h"
+#include "WindowMessages.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -73,6 +74,8 @@ public:
     bool refuseCancel = false;
     std::function<bool(ProbeDialog&)> onInit;
     std::function<void(ProbeDialog&, int)> onCommand;
+    std::function<void(ProbeDialog&)> onShown;
+    int shownCount = 0;
     QList<int> ticks;
     int endAfterTicks = 0;
 
@@ -88,6 +91,12 @@ protected:
         if (onCommand)
             onCommand(*this, id);
         Dialog::OnCommand(id, code);
+    }
+    void OnShown() override
+    {
+        ++shownCount;
+        if (onShown)
+            onShown(*this);
     }
     void OnCancel() override
     {
@@ -186,6 +195,52 @@ TEST_F(DialogTest, EndingInsideOnInitDialogNeverShowsTheDialog)
     m_seam.onDialog(0, [](DialogDriver&) { FAIL() << "the seam saw a dialog that never opened"; });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(m_seam.openedDialogs().isEmpty());
+    EXPECT_EQ(m_seam.pendingDialogActions(), 1);
+    EXPECT_EQ(dialog.shownCount, 0);
+}
+
+// The work a dialog does once it is shown (a download behind a progress dialog over it)
+// is over before the seam meets the dialog, whatever that work opens in between.
+TEST_F(DialogTest, OnShownRunsOverTheShownDialogBeforeTheSeamMeetsIt)
+{
+    ProbeDialog dialog(kProbe);
+    QStringList events;
+    dialog.onInit = [&](ProbeDialog& d) {
+        // A command posted while the dialog initialises comes before OnShown.
+        plat::postCommand(&d, 150, plat::BN_CLICKED);
+        return true;
+    };
+    dialog.onCommand = [&](ProbeDialog&, int id) {
+        if (id == 150)
+            events << "posted";
+    };
+    dialog.onShown = [&](ProbeDialog& d) {
+        events << QStringLiteral("shown visible=%1 modal=%2").arg(d.isVisible()).arg(d.isRunningModal());
+        ProbeDialog inner(kBare, &d);
+        events << QStringLiteral("inner %1").arg(inner.DoModal());
+        d.SetDlgItemText(100, QStringLiteral("読み込み済み"));
+    };
+    for (int run = 1; run <= 2; ++run) {
+        events.clear();
+        m_seam.onDialog(kBare, [&](DialogDriver& d) {
+            events << "seam inner";
+            d.press(IDCANCEL);
+        });
+        m_seam.onDialog(kProbe, [&](DialogDriver& d) {
+            events << "seam outer " + d.text(100);
+            d.press(IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.shownCount, run);
+        EXPECT_EQ(events, (QStringList{"posted", "shown visible=1 modal=1", "seam inner", "inner 2",
+                                       "seam outer 読み込み済み"}));
+    }
+    EXPECT_EQ(m_seam.openedDialogs(), (QList<int>{kBare, kProbe, kBare, kProbe}));
+
+    // A dialog that ends itself there is never met by the seam.
+    dialog.onShown = [](ProbeDialog& d) { d.EndDialog(31); };
+    m_seam.onDialog(kProbe, [](DialogDriver&) { ADD_FAILURE() << "the seam met a dialog that had ended"; });
+    EXPECT_EQ(dialog.DoModal(), 31);
     EXPECT_EQ(m_seam.pendingDialogActions(), 1);
 }
 
