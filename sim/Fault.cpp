@@ -14,6 +14,7 @@ std::optional<Fault> Fault::fromQuery(const QueryString& query, QString* error)
         {"delay", Kind::Delay},         {"stall", Kind::Stall},         {"close", Kind::CloseEarly},
         {"status", Kind::HttpStatus},   {"empty", Kind::EmptyBody},     {"truncated", Kind::Truncated},
         {"malformed", Kind::Malformed}, {"oversized", Kind::Oversized}, {"redirect", Kind::Redirect},
+        {"service", Kind::ServiceStatus},
     };
     Fault f;
     bool known = false;
@@ -23,7 +24,8 @@ std::optional<Fault> Fault::fromQuery(const QueryString& query, QString* error)
             known = true;
         }
     if (!known) {
-        *error = QStringLiteral("unknown kind; use delay, stall, close, status, empty, truncated, malformed, oversized or redirect");
+        *error = QStringLiteral("unknown kind; use delay, stall, close, status, empty, truncated, malformed, oversized, "
+                                "redirect or service");
         return std::nullopt;
     }
 
@@ -70,6 +72,14 @@ std::optional<Fault> Fault::fromQuery(const QueryString& query, QString* error)
         f.location = query.value(QStringLiteral("to"));
         if (f.httpStatus < 300 || f.httpStatus > 399 || f.location.isEmpty()) {
             *error = QStringLiteral("a redirect needs a code from 300 to 399 and a location (to)");
+            return std::nullopt;
+        }
+    }
+    if (f.kind == Kind::ServiceStatus) {
+        f.serviceStatus = query.value(QStringLiteral("status"));
+        f.message = query.value(QStringLiteral("msg"));
+        if (f.serviceStatus.isEmpty()) {
+            *error = QStringLiteral("a service status needs its Status (status)");
             return std::nullopt;
         }
     }

@@ -23,6 +23,8 @@ struct Fault {
         Oversized,    // a well-formed answer of at least `bytes` (items repeated), or a huge
                       // picture (padded behind its end to `bytes` when they are given)
         Redirect,     // answer httpStatus (302 unless set) with a short HTML body, Location: location
+        ServiceStatus, // the search endpoint's header-only answer with Status serviceStatus and
+                       // StatusMsg message (the service's ServerError, Maintenance, AccessForbidden)
     };
     enum class Scope {
         Api,          // the search endpoint
@@ -40,6 +42,9 @@ struct Fault {
     long long bytes = -1;
     // Redirect: the Location header, as sent (relative or absolute, any scheme).
     QString location;
+    // ServiceStatus: the answer's Status and StatusMsg (may be empty).
+    QString serviceStatus;
+    QString message;
 
     static Fault delay(int ms) { return make(Kind::Delay).withDelay(ms); }
     static Fault stall(long long bytesFirst = -1) { return make(Kind::Stall).withBytes(bytesFirst); }
@@ -57,13 +62,22 @@ struct Fault {
         return f;
     }
 
+    static Fault service(const QString& statusText, const QString& statusMessage = {})
+    {
+        Fault f = make(Kind::ServiceStatus);
+        f.serviceStatus = statusText;
+        f.message = statusMessage;
+        return f;
+    }
+
     Fault times(int n) const { Fault f = *this; f.count = n; return f; }
     Fault always() const { return times(0); }
     Fault on(Scope s) const { Fault f = *this; f.scope = s; return f; }
 
     // Reads the control endpoint's parameters: kind (delay, stall, close, status, empty,
-    // truncated, malformed, oversized, redirect), count, scope (api, images, any), ms,
-    // code, bytes, to (the redirect's location).
+    // truncated, malformed, oversized, redirect, service), count, scope (api, images,
+    // any), ms, code, bytes, to (the redirect's location), status and msg (the service
+    // status's Status and StatusMsg).
     static std::optional<Fault> fromQuery(const QueryString& query, QString* error);
 
     static constexpr long long kDefaultOversize = 8ll << 20;

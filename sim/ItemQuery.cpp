@@ -122,6 +122,10 @@ std::optional<ItemQuery> ItemQuery::parse(const QueryString& query, QString* err
             return fail(QStringLiteral("keywordが短すぎます。半角1文字の語では検索できません。"));
     q.ngWords = splitWords(query.value(QStringLiteral("NGKeyword")));
     q.shopCode = query.value(QStringLiteral("shopCode"));
+    // The service searched within something: a keyword, a genre below the top (0 is all
+    // of them) or a shop. An empty parameter names nothing.
+    if (q.words.isEmpty() && q.genreId == 0 && q.shopCode.isEmpty())
+        return fail(QStringLiteral("keyword、genreId、shopCodeのいずれかを指定してください。"));
 
     // The order of a random sort depends on the conditions, not on the page or the
     // caller, so that the pages of one search fit together.

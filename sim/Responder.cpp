@@ -92,12 +92,12 @@ QString Responder::jsonPath(const QString& apiPath)
 }
 
 Reply Responder::respond(const QString& path, const QueryString& query, const Identifiers& ids,
-                         long long oversize) const
+                         long long oversize, const ServiceStatus* serviceStatus) const
 {
     if (path == m_apiPath)
-        return api(m_writer, query, ids, oversize);
+        return api(m_writer, query, ids, oversize, serviceStatus);
     if (path == m_jsonPath)
-        return api(m_jsonWriter, query, ids, oversize);
+        return api(m_jsonWriter, query, ids, oversize, serviceStatus);
     if (isImage(path))
         return image(path, oversize);
     if (path.startsWith(QLatin1String("/item/")) || path.startsWith(QLatin1String("/m/item/")))
@@ -140,11 +140,11 @@ Reply Responder::notFound(const AnswerWriter& writer, const QList<AnswerArg>& ar
 }
 
 Reply Responder::api(const AnswerWriter& writer, const QueryString& query, const Identifiers& ids,
-                     long long oversize) const
+                     long long oversize, const ServiceStatus* serviceStatus) const
 {
     const QString callbackKey = QStringLiteral("callback");
     if (!writer.isJson() || !query.has(callbackKey))
-        return apiAnswer(writer, query, ids, oversize);
+        return apiAnswer(writer, query, ids, oversize, serviceStatus);
     const QString callback = query.value(callbackKey);
     if (!isCallbackName(callback)) {
         QList<AnswerArg> args;
@@ -152,14 +152,14 @@ Reply Responder::api(const AnswerWriter& writer, const QueryString& query, const
             args.append({p.key, p.raw, p.value});
         return clientError(writer, args, QStringLiteral("callbackの値が正しくありません。"));
     }
-    Reply reply = apiAnswer(writer, query, ids, oversize);
+    Reply reply = apiAnswer(writer, query, ids, oversize, serviceStatus);
     reply.contentType = kScriptType;
     reply.body = callback.toUtf8() + '(' + reply.body + ");\n";
     return reply;
 }
 
 Reply Responder::apiAnswer(const AnswerWriter& writer, const QueryString& query, const Identifiers& ids,
-                           long long oversize) const
+                           long long oversize, const ServiceStatus* serviceStatus) const
 {
     const QString developerKey = QStringLiteral("developerId");
     const QString affiliateKey = QStringLiteral("affiliateId");
@@ -171,6 +171,8 @@ Reply Responder::apiAnswer(const AnswerWriter& writer, const QueryString& query,
                               || (p.key == affiliateKey && !ids.affiliates.contains(p.value));
         args.append({p.key, p.raw, rejected ? QStringLiteral("false") : p.value});
     }
+    if (serviceStatus)
+        return answerReply(writer, writer.status(args, serviceStatus->status, serviceStatus->message));
 
     if (!query.has(developerKey))
         return clientError(writer, args, QStringLiteral("developerIdを指定してください。"));

@@ -33,6 +33,12 @@ struct Identifiers {
     QSet<QString> affiliates;
 };
 
+// A status of the service's own to answer with in place of the search's answer.
+struct ServiceStatus {
+    QString status;   // ServerError, Maintenance, AccessForbidden ...
+    QString message;  // the answer's StatusMsg, may be empty
+};
+
 class Responder {
 public:
     // base: "http://host:port"; apiPath: the search endpoint's path ("/services/rest").
@@ -44,9 +50,11 @@ public:
     Responder& operator=(const Responder&) = delete;
 
     // path: the request's decoded path. oversize > 0 asks for an answer of at least
-    // that many bytes (items repeated) or, for a picture, a very large one.
+    // that many bytes (items repeated) or, for a picture, a very large one. With
+    // serviceStatus the search endpoint answers with that status alone (the parameters
+    // echoed as always); other paths are not affected.
     Reply respond(const QString& path, const QueryString& query, const Identifiers& ids,
-                  long long oversize = 0) const;
+                  long long oversize = 0, const ServiceStatus* serviceStatus = nullptr) const;
     // An error page with the given HTTP status.
     static Reply statusPage(int status);
 
@@ -57,9 +65,10 @@ public:
     static bool isImage(const QString& path) { return path.startsWith(QLatin1String("/img/")); }
 
 private:
-    Reply api(const AnswerWriter& writer, const QueryString& query, const Identifiers& ids, long long oversize) const;
+    Reply api(const AnswerWriter& writer, const QueryString& query, const Identifiers& ids, long long oversize,
+              const ServiceStatus* serviceStatus) const;
     Reply apiAnswer(const AnswerWriter& writer, const QueryString& query, const Identifiers& ids,
-                    long long oversize) const;
+                    long long oversize, const ServiceStatus* serviceStatus) const;
     Reply itemSearch(const AnswerWriter& writer, const QList<AnswerArg>& args, const QueryString& query, const QString& affiliateId,
                      long long oversize) const;
     Reply genreSearch(const AnswerWriter& writer, const QList<AnswerArg>& args, const QueryString& query, long long oversize) const;

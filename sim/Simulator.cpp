@@ -118,7 +118,10 @@ void Simulator::Impl::handle(const httplib::Request& req, httplib::Response& res
     long long oversize = 0;
     if (fault && fault->kind == Fault::Kind::Oversized)
         oversize = fault->bytes > 0 ? fault->bytes : Fault::kDefaultOversize;
-    Reply reply = responder->respond(path, query, known, oversize);
+    std::optional<ServiceStatus> serviceStatus;
+    if (fault && fault->kind == Fault::Kind::ServiceStatus)
+        serviceStatus = ServiceStatus{fault->serviceStatus, fault->message};
+    Reply reply = responder->respond(path, query, known, oversize, serviceStatus ? &*serviceStatus : nullptr);
 
     if (fault) {
         switch (fault->kind) {
@@ -148,6 +151,7 @@ void Simulator::Impl::handle(const httplib::Request& req, httplib::Response& res
             if (!reply.isAnswer() && reply.status == 200 && fault->bytes > reply.body.size())
                 reply.body.append(QByteArray(qsizetype(fault->bytes - reply.body.size()), '\0'));
             break;
+        case Fault::Kind::ServiceStatus: // answered so above
         case Fault::Kind::Delay:
             break;
         }

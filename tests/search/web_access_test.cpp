@@ -5,8 +5,10 @@
 #include "sim/SiteLinks.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -29,7 +31,7 @@ QString jpegUrl(const sim::Simulator& s, int size)
 }
 
 const QString kItemQuery = "developerId=demo-developer&affiliateId=demo-affiliate&operation=ItemSearch"
-                           "&version=2009-04-15&keyword=&hits=3";
+                           "&version=2009-04-15&keyword=&genreId=100400&hits=3";
 
 TEST(WebAccessUnit, SplitsUrls)
 {
@@ -167,6 +169,49 @@ TEST_F(WebAccess, PicturesOverTheFileLimitAreRefused)
     simulator.addFault(sim::Fault::oversized(CTovAffWebAccess::kFileLimit + 1).on(sim::Fault::Scope::Images));
     EXPECT_EQ(web.requestUrl(url, 1, CTqmCommon::toModulePath(root.file("huge.jpg"))), 0);
     EXPECT_FALSE(QFileInfo::exists(root.file("huge.jpg")));
+}
+
+// A limit is the largest body taken: exactly that many bytes pass, one more does not,
+// into memory, into the download cache and into a file alike.
+TEST_F(WebAccess, ABodyOfExactlyTheLimitIsTakenAndOneByteMoreIsNot)
+{
+    QString host, object;
+    quint16 port = 0;
+    ASSERT_TRUE(CTovAffWebAccess::splitUrl(jpegUrl(simulator, 128), host, port, object));
+    struct Case {
+        const char* name;
+        qint64 limit;
+        std::function<int(CTovAffWebAccess&, const QString& file)> fetch;
+    };
+    const Case cases[] = {
+        {"answer into memory", CTovAffWebAccess::kAnswerLimit,
+         [&](CTovAffWebAccess& web, const QString&) { return web.request(host, port, object, 0, "", nullptr); }},
+        {"answer into the cache", CTovAffWebAccess::kAnswerLimit,
+         [&](CTovAffWebAccess& web, const QString&) {
+             QFile::remove(CTqmCommon::getNativePath(CTovAffWebAccess::cachePathFor(object))); // asked afresh
+             return web.requestCached(host, object, port, 1);
+         }},
+        {"file", CTovAffWebAccess::kFileLimit,
+         [&](CTovAffWebAccess& web, const QString& file) {
+             return web.request(host, port, object, 1, CTqmCommon::toModulePath(file), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const qint64 extra : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (extra ? " over the limit" : " at the limit"));
+            const QString file = root.file(QStringLiteral("limit%1.jpg").arg(extra));
+            simulator.addFault(sim::Fault::oversized(c.limit + extra).on(sim::Fault::Scope::Images));
+            CTovAffWebAccess web;
+            EXPECT_EQ(c.fetch(web, file), extra ? 0 : 1);
+            if (extra)
+                continue;
+            EXPECT_EQ(qint64(web.getReceived()), c.limit);
+            if (c.limit == CTovAffWebAccess::kFileLimit)
+                EXPECT_EQ(QFileInfo(file).size(), c.limit);
+            else
+                EXPECT_EQ(web.getResponse().size(), c.limit);
+        }
+    }
 }
 
 TEST_F(WebAccess, WithoutACancelFlagASilentServerEndsTheRequest)

@@ -56,7 +56,7 @@ TEST_F(SimTest, AnswersAreWellFormedAndPrettyPrinted)
 {
     const std::string targets[] = {
         itemSearch(simulator, "&keyword=" + encode(QStringLiteral("茶 <&>")) + "&hits=5"),
-        itemSearch(simulator, "&hits=30&sort=-itemPrice"),
+        itemSearch(simulator, "&genreId=100400&hits=30&sort=-itemPrice"),
         itemSearch(simulator, "&hits=0"),                   // ClientError
         itemSearch(simulator, "&genreId=999999"),           // NotFound
         simulator.apiPath() + "?developerId=demo-developer&operation=GenreSearch&version=2007-04-11&genreId=0",
@@ -183,7 +183,7 @@ TEST(SimulatorOptionsTest, CompactAnswersAndOwnPathAndIdentifiers)
     ASSERT_TRUE(simulator.start());
     EXPECT_EQ(simulator.apiUrl(), simulator.baseUrl() + "/api/search");
 
-    const std::string target = "/api/search?developerId=dev-1&affiliateId=aff-1&operation=ItemSearch&hits=3";
+    const std::string target = "/api/search?developerId=dev-1&affiliateId=aff-1&operation=ItemSearch&genreId=100400&hits=3";
     const HttpResult r = get(simulator, target);
     const Answer a = parse(r.body);
     EXPECT_EQ(a.status, "Success");

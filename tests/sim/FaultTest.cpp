@@ -206,6 +206,46 @@ TEST(SimulatorStall, DestroyingWithStalledClientsReturnsPromptly)
     }
 }
 
+// The service's own statuses: a well-formed header-only answer with the parameters
+// echoed, for the search endpoint only, from code or from the control endpoint.
+TEST_F(FaultTest, ServiceStatuses)
+{
+    const std::string expected = normal();
+    struct Case {
+        std::string control; // empty: added from code
+        sim::Fault fault;
+        QString status, message;
+    };
+    const Case cases[] = {
+        {"", sim::Fault::service("ServerError", QStringLiteral("内部エラー")), "ServerError", QStringLiteral("内部エラー")},
+        {"", sim::Fault::service("AccessForbidden"), "AccessForbidden", ""},
+        {"/_sim/fault?kind=service&status=Maintenance&msg=" + encode(QStringLiteral("メンテナンス中")), {}, "Maintenance",
+         QStringLiteral("メンテナンス中")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        if (c.control.empty())
+            simulator.addFault(c.fault);
+        else
+            ASSERT_EQ(get(simulator, c.control).status, 200);
+        const HttpResult r = get(simulator, search());
+        EXPECT_EQ(r.status, 200);
+        const Answer a = parse(r.body);
+        EXPECT_TRUE(a.wellFormed);
+        EXPECT_EQ(a.status, c.status);
+        EXPECT_EQ(a.statusMsg, c.message);
+        EXPECT_TRUE(a.items.isEmpty());
+        EXPECT_FALSE(a.args.isEmpty());
+        EXPECT_EQ(get(simulator, search()).body, expected);
+    }
+    // Pictures are not the service's answers: one aimed at any request leaves them be.
+    simulator.addFault(sim::Fault::service("Maintenance").on(sim::Fault::Scope::Any));
+    const HttpResult picture = get(simulator, imagePath(productWithImage(simulator.catalogue(), sim::ImageFormat::Gif), 64));
+    EXPECT_EQ(picture.status, 200);
+    EXPECT_FALSE(QImage::fromData(QByteArray::fromStdString(picture.body)).isNull());
+    EXPECT_EQ(get(simulator, "/_sim/fault?kind=service").status, 400); // no status
+}
+
 TEST_F(FaultTest, ControlEndpoint)
 {
     const std::string expected = normal();
@@ -238,7 +278,7 @@ TEST_F(FaultTest, ControlEndpoint)
     EXPECT_EQ(get(simulator, search()).body, expected);
 
     EXPECT_EQ(get(simulator, "/_sim/ids?developer=dev-x&affiliate=aff-x").status, 200);
-    const Answer a = parse(get(simulator, simulator.apiPath() + "?developerId=dev-x&affiliateId=aff-x&operation=ItemSearch&hits=1").body);
+    const Answer a = parse(get(simulator, simulator.apiPath() + "?developerId=dev-x&affiliateId=aff-x&operation=ItemSearch&genreId=100400&hits=1").body);
     EXPECT_EQ(a.status, "Success");
 
     const HttpResult stats = get(simulator, "/_sim/stats");

@@ -52,8 +52,10 @@ TEST_F(SimTest, ConditionsSelectExactlyTheMatchingProducts)
         {"top-level genre holds its sub-genres", "&genreId=100400",
          [&](const sim::Product& p) { return p.available && p.genreId / 100 == 1004; },
          [&](const Item& i) { return i.value("genreId").toInt() / 100 == 1004; }},
-        {"price range is inclusive", "&minPrice=1000&maxPrice=1980",
-         [&](const sim::Product& p) { return p.available && p.price >= 1000 && p.price <= 1980; },
+        {"price range is inclusive", "&genreId=100400&minPrice=1000&maxPrice=1980",
+         [&](const sim::Product& p) {
+             return p.available && p.genreId / 100 == 1004 && p.price >= 1000 && p.price <= 1980;
+         },
          [&](const Item& i) { return i.value("itemPrice").toInt() >= 1000 && i.value("itemPrice").toInt() <= 1980; }},
         {"availability 0 includes sold-out products", "&genreId=100101&availability=0",
          [&](const sim::Product& p) { return p.genreId == 100101; },
@@ -192,7 +194,7 @@ TEST_F(SimTest, PagingNumbers)
     EXPECT_TRUE(beyond.items.isEmpty());
 
     // The service never offers more than 100 pages, however many products match.
-    const Answer one = parse(get(simulator, itemSearch(simulator, "&hits=1")).body);
+    const Answer one = parse(get(simulator, itemSearch(simulator, "&genreId=100400&hits=1")).body);
     EXPECT_GT(one.number("count"), 100);
     EXPECT_EQ(one.number("pageCount"), 100);
 }
@@ -202,7 +204,7 @@ TEST_F(SimTest, NothingFound)
     const std::string queries[] = {
         "&keyword=" + encode(QStringLiteral("存在しない商品")),
         "&genreId=999999",
-        "&minPrice=999999990",
+        "&genreId=100400&minPrice=999999990",
     };
     for (const std::string& q : queries) {
         SCOPED_TRACE(q);
@@ -244,6 +246,9 @@ TEST_F(SimTest, BadParametersGiveClientErrorWithMessage)
         {search + "&genreId=abc", "genreId"},
         {search + "&keyword=a", "keyword"},
         {search + "&keyword=" + encode(QStringLiteral("緑茶 x")), "keyword"},
+        // Nothing to search within: no keyword, a genre below the top or a shop.
+        {search, "keyword"},
+        {search + "&keyword=%20%20&genreId=0&shopCode=", "keyword"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -263,7 +268,7 @@ TEST_F(SimTest, RejectedIdentifiersReadFalseInSentOrder)
 {
     simulator.addDeveloperId("test-dev");
     simulator.addAffiliateId("test-aff");
-    const std::string rest = "&operation=ItemSearch&version=2009-04-15&keyword=&hits=1";
+    const std::string rest = "&operation=ItemSearch&version=2009-04-15&keyword=&genreId=100400&hits=1";
     struct Case {
         std::string ids;
         QStringList expectedTexts;  // texts of the first two Args

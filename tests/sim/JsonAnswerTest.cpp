@@ -87,7 +87,7 @@ TEST_F(SimTest, JsonAnswersMatchTheXmlAnswers)
 
 TEST_F(SimTest, JsonAnswerWithOneItemStillListsIt)
 {
-    const HttpResult r = get(simulator, jsonTarget(itemSearch(simulator, "&hits=1")));
+    const HttpResult r = get(simulator, jsonTarget(itemSearch(simulator, "&genreId=100400&hits=1")));
     const QJsonValue items = json(r.body).value("Body").toObject().value("ItemSearch").toObject().value("Items");
     ASSERT_TRUE(items.toObject().value("Item").isArray());
     EXPECT_EQ(items.toObject().value("Item").toArray().size(), 1);
@@ -95,7 +95,7 @@ TEST_F(SimTest, JsonAnswerWithOneItemStillListsIt)
 
 TEST_F(SimTest, CallbackWrapsTheAnswerAndOnlyAPlainNameIsTaken)
 {
-    const std::string target = jsonTarget(itemSearch(simulator, "&hits=2"));
+    const std::string target = jsonTarget(itemSearch(simulator, "&genreId=100400&hits=2"));
     struct Case {
         std::string callback;
         bool taken;
@@ -134,5 +134,5 @@ TEST_F(SimTest, CallbackWrapsTheAnswerAndOnlyAPlainNameIsTaken)
 TEST_F(SimTest, JsonEndpointTakesTheApiFaults)
 {
     simulator.addFault(sim::Fault::status(503));
-    EXPECT_EQ(get(simulator, jsonTarget(itemSearch(simulator, "&hits=1"))).status, 503);
+    EXPECT_EQ(get(simulator, jsonTarget(itemSearch(simulator, "&genreId=100400&hits=1"))).status, 503);
 }
