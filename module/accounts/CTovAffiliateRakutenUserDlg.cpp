@@ -37,10 +37,8 @@ CTovAffiliateRakutenUserDlg::CTovAffCheckIdsThread::~CTovAffCheckIdsThread() = d
 int CTovAffiliateRakutenUserDlg::CTovAffCheckIdsThread::Run()
 {
     int code = Service::CheckAccepted;
-    if (m_pService) {
-        QString message;
-        code = m_pService->checkAccount(message, &m_bCancel);
-    }
+    if (m_pService)
+        code = m_pService->checkAccount(m_strMessage, &m_bCancel);
     // An answer that came in just as the user gave up still counts as given up.
     if (cancelRequested())
         code = Service::CheckNoAnswer;
@@ -130,11 +128,13 @@ bool CTovAffiliateRakutenUserDlg::checkIds(const QString& developerId, const QSt
 {
     const auto worker = makeWorker<CTovAffCheckIdsThread>(developerId, affiliateId);
     int code = Service::CheckNoAnswer;
+    QString message;
     if (worker->CreateThread()) {
         const QString text = plat::loadString(tovaff::IDS_DOWNLOADING_PRODUCTS);
         // Returns once the worker has finished, also when the user gave the check up.
         worker->waitUntilDone(true, this, text, text);
         code = worker->m_nCode.load();
+        message = worker->m_strMessage;
     }
 
     switch (code) {
@@ -145,6 +145,9 @@ bool CTovAffiliateRakutenUserDlg::checkIds(const QString& developerId, const QSt
         return false;
     case Service::CheckAffiliateRejected:
         refuse(plat::loadString(tovaff::IDS_WRONG_AFFILIATE_ID), IDC_AFFILIATE_ID);
+        return false;
+    case Service::CheckServiceError:
+        refuse(message, 0);
         return false;
     default:
         refuse(plat::loadString(tovaff::IDS_CONNECTION_FAILED), 0);

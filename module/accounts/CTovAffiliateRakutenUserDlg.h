@@ -36,6 +36,8 @@ public:
         // CTovAffiliateSearchService::Check, CheckNoAnswer when cancelled; read once
         // the worker has finished.
         std::atomic<int> m_nCode{0};
+        // The service's word for CheckServiceError; written before the worker finishes.
+        QString m_strMessage;
 
     protected:
         ~CTovAffCheckIdsThread() override;
@@ -62,8 +64,8 @@ protected:
     void OnOK() override;
 
     // True when the service accepts the identifiers, or when there is no server to ask;
-    // otherwise tells the user why (9037, 9036, or 9027 for no answer and a cancelled
-    // check) and returns false.
+    // otherwise tells the user why (9037, 9036, the service's own word for an error
+    // status, or 9027 for no answer and a cancelled check) and returns false.
     bool checkIds(const QString& developerId, const QString& affiliateId);
     // After the user agrees to confirmation, opens the service's web page with that id
     // in the browser; nothing when the catalogue has no such page.

@@ -20,6 +20,7 @@
 
 namespace {
 
+using tovaff::IDS_CONNECTION_FAILED;
 using tovaff::IDS_DOWNLOADING_PRODUCTS;
 using tovaff::IDS_NOT_FOUND;
 
@@ -136,23 +137,30 @@ int CTovAffiliateSearchService::CTovAffLoadProductThread::Run()
     return 0;
 }
 
-bool CTovAffiliateSearchService::readStatus(Document* document, QString& message)
+bool CTovAffiliateSearchService::readStatus(Document* document, QString& message, QString* status)
 {
     message.clear();
+    if (status)
+        status->clear();
     const Element* header = child(child(document, "Response"), "header:Header");
     if (!header)
         return false;
-    QString status;
-    CTovXMLParser::getChildText(header, QStringLiteral("Status"), status);
-    if (status.compare(QLatin1String("ClientError"), Qt::CaseInsensitive) == 0) {
-        CTovXMLParser::getChildText(header, QStringLiteral("StatusMsg"), message);
-        return true;
-    }
-    if (status.compare(QLatin1String("NotFound"), Qt::CaseInsensitive) == 0) {
+    QString text;
+    CTovXMLParser::getChildText(header, QStringLiteral("Status"), text);
+    if (status)
+        *status = text;
+    if (text.isEmpty() || text.compare(QLatin1String("Success"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (text.compare(QLatin1String("NotFound"), Qt::CaseInsensitive) == 0) {
         message = plat::loadString(IDS_NOT_FOUND);
         return true;
     }
-    return false;
+    // The service's refusals and its own troubles (ServerError, Maintenance,
+    // AccessForbidden ...) alike: an empty list shown for them would say nothing.
+    CTovXMLParser::getChildText(header, QStringLiteral("StatusMsg"), message);
+    if (message.trimmed().isEmpty())
+        message = plat::loadString(IDS_CONNECTION_FAILED);
+    return true;
 }
 
 void CTovAffiliateSearchService::readPaging(Document* document, int& count, int& page, int& pageCount)
@@ -235,12 +243,10 @@ int CTovAffiliateSearchService::checkAccount(QString& message, const std::atomic
 {
     if (!m_pAccount || !m_pServer || !m_pCondition)
         return StateNotReady;
-    // One product is enough to learn whether the identifiers are accepted. The page size
-    // goes back at once, so that the condition does not store 1 as the user's choice.
-    const int hits = m_pCondition->getHits();
-    m_pCondition->setHits(1);
-    const QString object = requestObject(1);
-    m_pCondition->setHits(hits);
+    // One product is enough to learn whether the identifiers are accepted; the page size
+    // of the user's condition is left as it is, so that it does not store 1.
+    const QString object = m_pServer->path + QLatin1Char('?') + m_pAccount->getQueryString()
+        + m_pCondition->getCheckQuery();
     CTovAffWebAccess web;
     if (!web.request(m_pServer->hostName, m_pServer->portNumber(), object, 0, QString(), cancel))
         return CheckNoAnswer;
@@ -250,8 +256,13 @@ int CTovAffiliateSearchService::checkAccount(QString& message, const std::atomic
     // Only the service's own answer says anything about the identifiers: a page that is
     // not one (an HTML page, garbage) is no answer rather than an approval.
     const Element* header = child(child(document, "Response"), "header:Header");
-    const int result = child(header, "Status") ? readAccountCheck(document) : CheckNoAnswer;
-    readStatus(document, message);
+    int result = child(header, "Status") ? readAccountCheck(document) : CheckNoAnswer;
+    QString status;
+    const bool error = readStatus(document, message, &status);
+    // An answer that finds nothing has still taken the identifiers; any other status
+    // but success says nothing for them.
+    if (result == CheckAccepted && error && status.compare(QLatin1String("NotFound"), Qt::CaseInsensitive) != 0)
+        result = CheckServiceError;
     DOM::getDOM()->deleteDocument(document);
     return result;
 }

@@ -27,7 +27,9 @@ public:
     };
     // Results of checkAccount().
     enum Check { CheckAccepted = 0, CheckNoAnswer = 1, CheckDeveloperRejected = 2, CheckAffiliateRejected = 3,
-                 CheckNoDocument = 4 };
+                 CheckNoDocument = 4,
+                 CheckServiceError = 5, // the service answered with an error status; the message says which
+    };
 
     class CTovAffLoadProductThread : public CTovBaseThread {
     public:
@@ -46,7 +48,9 @@ public:
     int search(int& page);
     // The one-product check of the account's identifiers, on the calling thread (the
     // settings run it on a worker). A raised cancel flag ends it as CheckNoAnswer;
-    // without one a stalled answer ends at the web access's stall limit.
+    // without one a stalled answer ends at the web access's stall limit. An error status
+    // with no identifier rejected ends as CheckServiceError with message set (NotFound
+    // is an acceptance: the service searched with the identifiers).
     int checkAccount(QString& message, const std::atomic<int>* cancel = nullptr);
 
     // The products of the last answer; the product page moves them out and empties it.
@@ -64,9 +68,11 @@ public:
     // identifiers, the condition's query and, from page 2 on, the page.
     QString requestObject(int page) const;
 
-    // Answer readers. readStatus gives true for an error answer (ClientError or NotFound,
-    // in any letter case) and sets message.
-    static bool readStatus(Document* document, QString& message);
+    // Answer readers. readStatus gives true for an error answer, any status but Success
+    // (in any letter case), and sets message: 9028 for NotFound, else the answer's
+    // StatusMsg or, without one, 9027. An answer without a header or a status is no
+    // error. status, when given, receives the status as sent.
+    static bool readStatus(Document* document, QString& message, QString* status = nullptr);
     // Reads count, page and page count; leaves them as they were when the answer's Body
     // has no first element.
     static void readPaging(Document* document, int& count, int& page, int& pageCount);

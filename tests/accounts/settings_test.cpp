@@ -266,6 +266,7 @@ TEST_F(Settings, NewAndExistingAccountsUseTheirOwnTemplatesAndTitles)
 
 // A check that gets no usable answer, or that the user gives up, says 9027 and keeps the
 // dialog open with the account as it was; a service that never answers can be given up.
+// A service in trouble says so in its own words, where it has any.
 TEST_F(Settings, FailedOrCancelledCheckKeepsTheAccountUnchanged)
 {
     SilentPort silent;
@@ -273,6 +274,7 @@ TEST_F(Settings, FailedOrCancelledCheckKeepsTheAccountUnchanged)
         const char* what;
         std::function<void()> arrange;
         bool cancel; // the user presses Cancel in the progress dialog
+        QString said = text(IDS_CONNECTION_FAILED);
     };
     const Case cases[] = {
         {"no connection", [&] { simulator.stop(); }, false},
@@ -285,11 +287,17 @@ TEST_F(Settings, FailedOrCancelledCheckKeepsTheAccountUnchanged)
              server()->port = QString::number(silent.port());
          },
          true},
+        {"maintenance", [&] { simulator.addFault(sim::Fault::service("Maintenance", QString::fromUtf8("メンテナンス中です"))); },
+         false, QString::fromUtf8("メンテナンス中です")},
+        {"a server error without a word", [&] { simulator.addFault(sim::Fault::service("ServerError")); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (!simulator.isRunning())
             ASSERT_TRUE(simulator.start());
+        // A check given up at once may never have reached the simulator: its fault
+        // must not fall on the next case.
+        simulator.clearFaults();
         // A fresh catalogue and list for each case, from the test's own files.
         CTovAffModule::releaseAll();
         ASSERT_TRUE(tovdemo::installDemoProfile(root.path(), simulator.port()));
@@ -311,7 +319,7 @@ TEST_F(Settings, FailedOrCancelledCheckKeepsTheAccountUnchanged)
         });
         EXPECT_EQ(shop->edit(), 0);
         EXPECT_EQ(seam.openedDialogs(), (QList<int>{IDD_ACCOUNT_EDIT, CTovAffiliateLoading::IDD}));
-        EXPECT_EQ(messageTexts(), QStringList{text(IDS_CONNECTION_FAILED)});
+        EXPECT_EQ(messageTexts(), QStringList{c.said});
         EXPECT_EQ(fields(shop), before);
     }
 }
