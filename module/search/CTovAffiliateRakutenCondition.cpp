@@ -1,6 +1,9 @@
 #include "CTovAffiliateRakutenCondition.h"
 
 #include "CFileEngineer.h"
+#include "CTovAffRakutenSearchConditionDlg.h"
+#include "CommandIds.h"
+#include "DecimalText.h"
 #include "CRegistryBase.h"
 #include "CTqmCommon.h"
 
@@ -50,8 +53,8 @@ CTovAffiliateRakutenCondition::~CTovAffiliateRakutenCondition()
 
 int CTovAffiliateRakutenCondition::showConditionDialog()
 {
-    // The condition dialog is not part of this build yet: nothing is changed.
-    return 0;
+    CTovAffRakutenSearchConditionDlg dialog(this, m_pUser);
+    return dialog.DoModal() == plat::IDOK ? 1 : 0;
 }
 
 QString CTovAffiliateRakutenCondition::percentEncode(const QString& text)
@@ -75,14 +78,25 @@ QString CTovAffiliateRakutenCondition::percentEncode(const QString& text)
 
 QString CTovAffiliateRakutenCondition::getQuery() const
 {
+    return query(m_strKeyword, m_nHits);
+}
+
+QString CTovAffiliateRakutenCondition::getCheckQuery() const
+{
+    const bool within = !m_strKeyword.trimmed().isEmpty() || decimalPrefix(m_strGenreId) > 0 || !m_strShopCode.isEmpty();
+    return query(within ? m_strKeyword : QString::fromUtf8(kCheckKeyword), 1);
+}
+
+QString CTovAffiliateRakutenCondition::query(const QString& keyword, int hits) const
+{
     QString q;
     q += QStringLiteral("&operation=") + m_strOperation;
     q += QStringLiteral("&version=") + m_strVersion;
-    q += QStringLiteral("&keyword=") + percentEncode(m_strKeyword);
+    q += QStringLiteral("&keyword=") + percentEncode(keyword);
     if (m_strGenreId != QLatin1String("0"))
         q += QStringLiteral("&genreId=") + m_strGenreId;
     q += QStringLiteral("&sort=") + m_strSort;
-    q += QStringLiteral("&hits=") + QString::number(m_nHits);
+    q += QStringLiteral("&hits=") + QString::number(hits);
     if (!m_strShopCode.isEmpty())
         q += QStringLiteral("&shopCode=") + percentEncode(m_strShopCode);
     if (m_nMinPrice >= 0)

@@ -25,9 +25,14 @@ public:
 
     int showConditionDialog() override;
     QString getQuery() const override;
+    // One product; without a keyword, genre or shop of the user's, kCheckKeyword.
+    QString getCheckQuery() const override;
     void setUser(CTovAffiliateUser* user) override { m_pUser = user; }
     void setHits(int hits) override { m_nHits = hits; }
     int getHits() const override { return m_nHits; }
+
+    // The service searches only within a keyword, a genre or a shop.
+    static constexpr const char* kCheckKeyword = "商品";
 
     // Each byte of the text's UTF-8 other than A-Z, a-z and 0-9 as %XX (upper case).
     static QString percentEncode(const QString& text);
@@ -47,4 +52,7 @@ public:
     QString m_strNGKeyword;
     int m_nCarrier = 0;
     CTovAffiliateUser* m_pUser = nullptr;
+
+private:
+    QString query(const QString& keyword, int hits) const;
 };

@@ -38,11 +38,17 @@ TEST(AnswerReading, Status)
     struct Case { QString xml; bool error; QString message; };
     const Case cases[] = {
         {header("Success") + "</Response>", false, ""},
+        {header("SUCCESS", "ignored") + "</Response>", false, ""},
         {header("notfound") + "</Response>", true, plat::loadString(9028)},
         {header("NOTFOUND") + "</Response>", true, plat::loadString(9028)},
         {header("ClientError", "keyword is not valid") + "</Response>", true, "keyword is not valid"},
-        {"<Response><header:Header><Status>clienterror</Status></header:Header></Response>", true, ""},
-        {header("ServerError", "x") + "</Response>", false, ""},
+        // Every status but success is an error, in the service's words or else 9027.
+        {"<Response><header:Header><Status>clienterror</Status></header:Header></Response>", true, plat::loadString(9027)},
+        {header("ServerError", "x") + "</Response>", true, "x"},
+        {header("Maintenance", QString::fromUtf8("メンテナンス中です")) + "</Response>", true, QString::fromUtf8("メンテナンス中です")},
+        {header("AccessForbidden") + "</Response>", true, plat::loadString(9027)},
+        {header("ServerError", "  ") + "</Response>", true, plat::loadString(9027)},
+        {"<Response><header:Header><StatusMsg>m</StatusMsg></header:Header></Response>", false, ""}, // no status
         {"<Response><Status>NotFound</Status></Response>", false, ""}, // no header: not read
         {"<other/>", false, ""},
     };
@@ -152,6 +158,7 @@ TEST_F(SearchService, SuccessReadsPagingAndProducts)
     CTovAffiliateSearchService service(server(), &account);
     auto* condition = static_cast<CTovAffiliateRakutenCondition*>(service.getCondition());
     condition->m_nHits = 5;
+    condition->m_strGenreId = "100400";
     int page = 2;
     ASSERT_EQ(service.search(page), CTovAffiliateSearchService::StateSuccess);
     EXPECT_EQ(page, 2);
@@ -181,6 +188,27 @@ TEST_F(SearchService, ServiceErrorsEndAsStateOne)
     EXPECT_EQ(service.search(page), CTovAffiliateSearchService::StateServiceError);
     EXPECT_FALSE(service.getMessage().isEmpty());
     EXPECT_NE(service.getMessage(), plat::loadString(9028));
+
+    // The service's own troubles are errors too, never an empty list of products.
+    condition->m_strKeyword = QString::fromUtf8("緑茶");
+    condition->m_nHits = 30;
+    struct Case { sim::Fault fault; QString message; };
+    const Case cases[] = {
+        {sim::Fault::service("ServerError", QString::fromUtf8("内部エラー")), QString::fromUtf8("内部エラー")},
+        {sim::Fault::service("Maintenance", QString::fromUtf8("メンテナンス中です")), QString::fromUtf8("メンテナンス中です")},
+        {sim::Fault::service("AccessForbidden"), plat::loadString(9027)},
+        {sim::Fault::service("ClientError"), plat::loadString(9027)},
+    };
+    for (const Case& c : cases) {
+        simulator.addFault(c.fault);
+        page = 1;
+        EXPECT_EQ(service.search(page), CTovAffiliateSearchService::StateServiceError) << c.fault.serviceStatus.toStdString();
+        EXPECT_EQ(service.getMessage(), c.message) << c.fault.serviceStatus.toStdString();
+        EXPECT_TRUE(service.getProducts().isEmpty());
+        EXPECT_EQ(service.getCount(), 0);
+    }
+    page = 1;
+    EXPECT_EQ(service.search(page), CTovAffiliateSearchService::StateSuccess);
 }
 
 TEST_F(SearchService, EveryMisbehaviourEndsInItsState)
@@ -188,6 +216,7 @@ TEST_F(SearchService, EveryMisbehaviourEndsInItsState)
     plat::ScopedSeam seam;
     seam.letRun(CTovAffiliateLoading::IDD); // closes by itself when the worker ends
     CTovAffiliateSearchService service(server(), &account);
+    static_cast<CTovAffiliateRakutenCondition*>(service.getCondition())->m_strGenreId = "100400";
     struct Case { const char* name; sim::Fault fault; int state; };
     const Case cases[] = {
         {"404", sim::Fault::status(404), 0},
@@ -238,6 +267,7 @@ TEST_F(SearchService, ADialogThatEndsEarlyLeavesNoWorkerBehind)
     plat::ScopedSeam seam;
     seam.letRun(CTovAffiliateLoading::IDD); // the first search's dialog closes by itself
     auto service = std::make_unique<CTovAffiliateSearchService>(server(), &account);
+    static_cast<CTovAffiliateRakutenCondition*>(service->getCondition())->m_strKeyword = QString::fromUtf8("緑茶");
     int page = 1;
     ASSERT_EQ(service->search(page), CTovAffiliateSearchService::StateSuccess);
     seam.onDialog(CTovAffiliateLoading::IDD, [](plat::DialogDriver& d) { d.dialog().EndDialog(0); });
@@ -281,6 +311,47 @@ TEST_F(SearchService, AccountCheck)
     simulator.addFault(sim::Fault::status(500));
     QString message;
     EXPECT_EQ(CTovAffiliateSearchService(server(), &account).checkAccount(message), 1);
+
+    // The service's troubles accept nothing; a search that finds nothing has taken the
+    // identifiers all the same.
+    struct Status { sim::Fault fault; int result; QString message; };
+    const Status statuses[] = {
+        {sim::Fault::service("Maintenance", QString::fromUtf8("メンテナンス中です")), 5, QString::fromUtf8("メンテナンス中です")},
+        {sim::Fault::service("ServerError"), 5, plat::loadString(9027)},
+        {sim::Fault::service("AccessForbidden", "no"), 5, "no"},
+        {sim::Fault::service("NotFound"), 0, plat::loadString(9028)},
+    };
+    for (const Status& s : statuses) {
+        simulator.addFault(s.fault);
+        message.clear();
+        EXPECT_EQ(CTovAffiliateSearchService(server(), &account).checkAccount(message), s.result) << s.fault.serviceStatus.toStdString();
+        EXPECT_EQ(message, s.message) << s.fault.serviceStatus.toStdString();
+    }
+}
+
+// A fresh condition has no keyword, which the service would refuse as a search: the
+// check asks within a word of its own, and otherwise within the user's condition.
+TEST_F(SearchService, TheAccountCheckSendsASearchTheServiceTakes)
+{
+    struct Case { const char* name; QString keyword; QString genre; QString sent; };
+    const Case cases[] = {
+        {"nothing stored", "", "0", "&keyword=" + CTovAffiliateRakutenCondition::percentEncode(QString::fromUtf8(CTovAffiliateRakutenCondition::kCheckKeyword)) + "&"},
+        {"spaces stored", "  ", "0", "&keyword=" + CTovAffiliateRakutenCondition::percentEncode(QString::fromUtf8(CTovAffiliateRakutenCondition::kCheckKeyword)) + "&"},
+        {"a keyword", QString::fromUtf8("緑茶"), "0", "&keyword=%E7%B7%91%E8%8C%B6&"},
+        {"a genre", "", "100400", "&keyword=&genreId=100400&"},
+    };
+    for (const Case& c : cases) {
+        {
+            CRegistryBase reg(CTqmCommon::getHKCUTovpageOptions(), 1, 1);
+            reg.SetValueString(RAKUTEN_CONDITION_KEYWORD, c.keyword);
+            reg.SetValueString(RAKUTEN_CONDITION_GENRE, c.genre);
+        }
+        QString message;
+        EXPECT_EQ(CTovAffiliateSearchService(server(), &account).checkAccount(message), 0) << c.name;
+        const QString sent = QString::fromStdString(simulator.lastTarget());
+        EXPECT_TRUE(sent.contains(c.sent)) << c.name << ": " << sent.toStdString();
+        EXPECT_TRUE(sent.contains("&hits=1&")) << c.name;
+    }
 }
 
 TEST_F(SearchService, IdentifiersWithSpacesAndHashesReachTheServiceIntact)
@@ -292,6 +363,7 @@ TEST_F(SearchService, IdentifiersWithSpacesAndHashesReachTheServiceIntact)
     CTovAffiliateRakutenUser user;
     setIds(user, developer, affiliate);
     CTovAffiliateSearchService service(server(), &user);
+    static_cast<CTovAffiliateRakutenCondition*>(service.getCondition())->m_strKeyword = QString::fromUtf8("緑茶");
     // The query keeps the identifiers as typed; only the request encodes them.
     EXPECT_TRUE(service.requestObject(1).contains("?developerId=dev #1&affiliateId=" + affiliate + "&"));
 
