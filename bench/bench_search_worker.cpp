@@ -11,7 +11,10 @@
 #include "AffiliateApiHost.h"
 #include "AffiliateServer.h"
 #include "CTovAffModule.h"
+#include "CRegistryBase.h"
+#include "CTovAffiliateRakutenCondition.h"
 #include "CTovAffiliateRakutenUser.h"
+#include "CTqmCommon.h"
 #include "CTovAffiliateSearchService.h"
 #include "CTovAffWebAccess.h"
 #include "DOM.h"
@@ -144,6 +147,9 @@ struct Setup {
         // The module's server list points at the fixed server, which answers with the
         // simulator's answer to the page's request.
         tovdemo::installDemoProfile(root.path(), fixed.port());
+        // The service searches only within a keyword, a genre or a shop: the stored
+        // condition names a genre of many pages.
+        CRegistryBase(CTqmCommon::getHKCUTovpageOptions(), 1, 1).SetValueString(RAKUTEN_CONDITION_GENRE, "100400");
         account.setName("bench");
         account.setDeveloperId("demo-developer");
         account.setAffiliateId("demo-affiliate");
