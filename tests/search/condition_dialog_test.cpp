@@ -35,9 +35,7 @@ protected:
         seam.onDialog(Search::IDD, std::move(action));
         condition.setUser(&account);
         const int result = condition.showConditionDialog();
-        boxes.clear();
-        for (const plat::MessageBoxRecord& box : plat::TestSeam::messageBoxes())
-            boxes << box.text;
+        keepBoxes();
         return result;
     }
 
@@ -49,13 +47,19 @@ protected:
         seam.onDialog(Detail::IDD, std::move(action));
         Detail dialog(&condition);
         const int result = dialog.DoModal();
-        boxes.clear();
-        for (const plat::MessageBoxRecord& box : plat::TestSeam::messageBoxes())
-            boxes << box.text;
+        keepBoxes();
         return result;
     }
 
     static QString text(int id) { return plat::loadString(id); }
+
+    // The texts of the message boxes shown in the seam's scope, oldest first.
+    void keepBoxes()
+    {
+        boxes.clear();
+        for (const plat::MessageBoxRecord& box : plat::TestSeam::messageBoxes())
+            boxes << box.text;
+    }
 
     CTovAffiliateRakutenCondition condition;
     QStringList boxes;
@@ -95,6 +99,7 @@ TEST_F(ConditionDialogs, StoredSortOpensOnItsEntriesAndComesBackUnchanged)
         EXPECT_EQ(order, c.order) << c.stored.toStdString();
         EXPECT_EQ(enabled, c.keyEnabled) << c.stored.toStdString();
         EXPECT_EQ(condition.m_strSort, c.stored);
+        EXPECT_TRUE(boxes.isEmpty()) << c.stored.toStdString();
     }
 }
 
@@ -130,6 +135,7 @@ TEST_F(ConditionDialogs, ChosenSortIsStored)
             << c.name;
         EXPECT_EQ(condition.m_strSort, c.result) << c.name;
         EXPECT_EQ(enabled, c.keyEnabled) << c.name;
+        EXPECT_TRUE(boxes.isEmpty()) << c.name;
     }
 }
 
