@@ -173,6 +173,7 @@ TEST_F(ProductPageTest, FailedSearchesSayWhyAndLeaveTheListEmpty)
     for (const Case& c : cases) {
         c.prepare();
         plat::TestSeam::clearMessageBoxes();
+        seam->answerMessageBox(plat::IDOK);
         search(true, c.keyword);
         waitForThumbnails();
         const QList<plat::MessageBoxRecord> boxes = plat::TestSeam::messageBoxes();
