@@ -170,18 +170,19 @@ TEST_F(ProductPageTest, FailedSearchesSayWhyAndLeaveTheListEmpty)
         {"no connection", QStringLiteral("国産"), [this] { simulator.stop(); },
          plat::loadString(tovaff::IDS_CONNECTION_FAILED)},
     };
+    // A rejected account is also told while the condition dialog loads the genres.
+    seam->answerMessageBoxesWith(plat::ScopedSeam::defaultButton);
     for (const Case& c : cases) {
         c.prepare();
         plat::TestSeam::clearMessageBoxes();
-        seam->answerMessageBox(plat::IDOK);
         search(true, c.keyword);
         waitForThumbnails();
         const QList<plat::MessageBoxRecord> boxes = plat::TestSeam::messageBoxes();
-        ASSERT_EQ(boxes.size(), 1) << c.name;
+        ASSERT_FALSE(boxes.isEmpty()) << c.name;
         if (c.message.isEmpty())
-            EXPECT_FALSE(boxes[0].text.isEmpty()) << c.name;
+            EXPECT_FALSE(boxes.last().text.isEmpty()) << c.name;
         else
-            EXPECT_EQ(boxes[0].text, c.message) << c.name;
+            EXPECT_EQ(boxes.last().text, c.message) << c.name;
         EXPECT_EQ(list()->GetItemCount(), 0) << c.name;
         EXPECT_EQ(page()->largeImages().GetImageCount(), Page::FixedImages) << c.name;
         EXPECT_FALSE(enabled(Bar::IDC_PREV)) << c.name;
