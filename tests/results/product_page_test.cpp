@@ -20,6 +20,7 @@
 #include "SearchFixture.h"
 #include "WindowDriver.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
@@ -83,6 +84,14 @@ struct ProductPageTest : SearchFixture {
         EXPECT_EQ(seam->pendingDialogActions(), 0);
     }
     void waitForThumbnails() { ASSERT_TRUE(plat::waitForBackgroundWork(30000)); }
+    // Serves the loader's calls until the simulator has had count requests.
+    void waitForRequests(long long count)
+    {
+        while (simulator.requestCount() < count) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
 
     const ProductItem* product(int row) const { return list()->GetItemDataAs<ProductItem>(row); }
     bool hasImage(int row) const
@@ -196,8 +205,7 @@ TEST_F(ProductPageTest, CancelInTheConditionDialogKeepsTheRowsAndTheirPicturesGo
     simulator.addFault(sim::Fault::stall(10).on(sim::Fault::Scope::Images).always());
     search();
     ASSERT_EQ(list()->GetItemCount(), 30);
-    while (simulator.requestCount() < 2) // the answer, then the first picture
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    waitForRequests(2); // the answer, then the first picture
 
     // Search stops the stalled loader (its cancel flag reaches the download), and Cancel
     // in the dialog keeps the rows.
@@ -218,8 +226,7 @@ TEST_F(ProductPageTest, StoppingTheLoaderInTheMiddleOfAPageLeavesTheRestWaiting)
     simulator.addFault(sim::Fault::delay(0).on(sim::Fault::Scope::Images).times(2));
     simulator.addFault(sim::Fault::stall(10).on(sim::Fault::Scope::Images).always());
     search();
-    while (simulator.requestCount() < 4)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    waitForRequests(4); // the answer and three pictures
     page()->stopImageLoader();
     EXPECT_FALSE(page()->isImageLoaderRunning());
 
