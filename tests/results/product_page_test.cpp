@@ -23,6 +23,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QMimeData>
+#include <algorithm>
 #include <QPushButton>
 #include <thread>
 
@@ -84,10 +86,15 @@ struct ProductPageTest : SearchFixture {
         EXPECT_EQ(seam->pendingDialogActions(), 0);
     }
     void waitForThumbnails() { ASSERT_TRUE(plat::waitForBackgroundWork(30000)); }
-    // Serves the loader's calls until the simulator has had count requests.
-    void waitForRequests(long long count)
+    // Serves the loader's calls until the simulator has been asked for count pictures.
+    void waitForPictureRequests(long long count)
     {
-        while (simulator.requestCount() < count) {
+        const auto pictures = [this] {
+            const std::vector<std::string> targets = simulator.targets();
+            return std::count_if(targets.begin(), targets.end(),
+                                 [](const std::string& t) { return t.rfind("/img/", 0) == 0; });
+        };
+        while (pictures() < count) {
             QCoreApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -205,7 +212,7 @@ TEST_F(ProductPageTest, CancelInTheConditionDialogKeepsTheRowsAndTheirPicturesGo
     simulator.addFault(sim::Fault::stall(10).on(sim::Fault::Scope::Images).always());
     search();
     ASSERT_EQ(list()->GetItemCount(), 30);
-    waitForRequests(2); // the answer, then the first picture
+    waitForPictureRequests(1);
 
     // Search stops the stalled loader (its cancel flag reaches the download), and Cancel
     // in the dialog keeps the rows.
@@ -226,7 +233,7 @@ TEST_F(ProductPageTest, StoppingTheLoaderInTheMiddleOfAPageLeavesTheRestWaiting)
     simulator.addFault(sim::Fault::delay(0).on(sim::Fault::Scope::Images).times(2));
     simulator.addFault(sim::Fault::stall(10).on(sim::Fault::Scope::Images).always());
     search();
-    waitForRequests(4); // the answer and three pictures
+    waitForPictureRequests(3);
     page()->stopImageLoader();
     EXPECT_FALSE(page()->isImageLoaderRunning());
 
@@ -308,10 +315,15 @@ TEST_F(ProductPageTest, ASecondDragLetsGoOfTheFirstsInsertion)
     EXPECT_EQ(seam->startedDrags().size(), 1);
     EXPECT_TRUE(seam->startedDrags()[0].contains(CParamEngineer::getInstance()->getClipboardFormat()));
 
+    // What the first drag offered names the first insertion while it lives.
+    CParamEngineer* params = CParamEngineer::getInstance();
+    const std::unique_ptr<QMimeData> firstDrag(params->makeDragData<CTovAffiliateInsertionIF>(first));
+    ASSERT_EQ(params->objectFromDragData<CTovAffiliateInsertionIF>(firstDrag.get()), first);
+
     ASSERT_TRUE(pageDriver().dragRow(IDC_PRODUCT_LIST, 1));
-    EXPECT_FALSE(CParamEngineer::getInstance()->isLive(first)); // released, and gone
+    EXPECT_EQ(params->objectFromDragData<CTovAffiliateInsertionIF>(firstDrag.get()), nullptr); // released, and gone
     ASSERT_NE(list()->dragInsertion(), nullptr);
-    EXPECT_TRUE(CParamEngineer::getInstance()->isLive(list()->dragInsertion()));
+    EXPECT_EQ(list()->dragInsertion()->referenceCount(), 1);
 }
 
 // ---------------------------------------------------------------- pictures
