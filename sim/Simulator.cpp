@@ -19,9 +19,59 @@ namespace sim {
 namespace {
 
 const char* const kHost = "127.0.0.1";
-// Stalled answers hold a worker each; enough workers keep the server answering while
-// a test holds several stalled connections.
-constexpr size_t kWorkerThreads = 16;
+
+// Every connection is served on a thread of its own: a slow or stalled client (or a
+// stalled answer) holds only its own thread, so any number of slow picture clients
+// leave the others answered at once. Finished threads are joined as new ones start;
+// shutdown joins the rest (stop() has released the stalled answers by then).
+class ThreadPerConnection : public httplib::TaskQueue {
+public:
+    ~ThreadPerConnection() override { shutdown(); }
+
+    void enqueue(std::function<void()> fn) override
+    {
+        std::lock_guard lock(m_mutex);
+        joinFinished();
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        m_threads.push_back({std::thread([fn = std::move(fn), done] {
+                                 fn();
+                                 done->store(true);
+                             }),
+                             done});
+    }
+
+    void shutdown() override
+    {
+        std::vector<Connection> all;
+        {
+            std::lock_guard lock(m_mutex);
+            all.swap(m_threads);
+        }
+        for (Connection& c : all)
+            c.thread.join();
+    }
+
+private:
+    struct Connection {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+
+    void joinFinished()
+    {
+        for (auto it = m_threads.begin(); it != m_threads.end();) {
+            if (it->done->load()) {
+                it->thread.join();
+                it = m_threads.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::vector<Connection> m_threads;
+};
 
 bool inScope(Fault::Scope scope, const Responder& responder, const QString& path)
 {
@@ -250,7 +300,7 @@ bool Simulator::start()
     if (d->server)
         return true;
     auto server = std::make_unique<httplib::Server>();
-    server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    server->new_task_queue = [] { return new ThreadPerConnection; };
     // One request per connection: an idle kept-alive connection would hold up stop()
     // until its keep-alive wait ran out. The short waits bound how long a client that
     // connects and sends nothing (or half a request) can do the same.

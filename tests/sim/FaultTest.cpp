@@ -307,3 +307,26 @@ TEST_F(FaultTest, ConcurrentClients)
     EXPECT_EQ(simulator.requestCount(), 41);
     EXPECT_EQ(normalAnswers.load() + (10 - simulator.pendingFaults()), 40);
 }
+
+TEST_F(FaultTest, ManyStalledPictureClientsLeaveTheOthersAnswered)
+{
+    // More stalled picture clients than a fixed pool of server threads would hold.
+    constexpr int kStalled = 40;
+    simulator.addFault(sim::Fault::stall(10).on(sim::Fault::Scope::Images).times(kStalled));
+    const sim::Product& product = productWithImage(simulator.catalogue(), sim::ImageFormat::Png);
+    std::vector<std::unique_ptr<RawConnection>> stalled;
+    for (int i = 0; i < kStalled; ++i) {
+        stalled.push_back(std::make_unique<RawConnection>(simulator.port()));
+        ASSERT_TRUE(stalled.back()->sendGet(imagePath(product, 64)));
+    }
+    for (auto& c : stalled) {
+        c->readUntilQuiet(200);
+        ASSERT_EQ(c->body().size(), 10u); // every one has begun and stalls
+    }
+    // Another picture and a search are answered whole while all of them stall.
+    const HttpResult picture = get(simulator, imagePath(product, 64), 5);
+    EXPECT_EQ(picture.status, 200);
+    EXPECT_GT(picture.body.size(), 10u);
+    EXPECT_EQ(get(simulator, search(), 5).body, normal());
+    simulator.clearFaults();
+}
