@@ -320,7 +320,7 @@ TEST_F(FaultTest, ManyStalledPictureClientsLeaveTheOthersAnswered)
         ASSERT_TRUE(stalled.back()->sendGet(imagePath(product, 64)));
     }
     for (auto& c : stalled) {
-        c->readUntilQuiet(200);
+        c->readUntilQuiet(20);
         ASSERT_EQ(c->body().size(), 10u); // every one has begun and stalls
     }
     // Another picture and a search are answered whole while all of them stall.
