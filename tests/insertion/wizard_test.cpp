@@ -213,6 +213,34 @@ TEST_F(PictureTest, ThePreviewShowsTheSmallPictureWhenThereIsNoLargeOne)
     EXPECT_TRUE(COptionEngineer::getInstance()->getProductFormat().useLargeImage);
 }
 
+TEST_F(PictureTest, TheImageChoicesFollowTheIncludeBoxAndSwitchThePreview)
+{
+    Insertion insertion;
+    insertion->m_strImage = small;
+    insertion->m_strLargeImage = large;
+    seam.onDialog(IDD_WIZARD_ITEMS, [&](plat::DialogDriver& d) {
+        auto& wizard = static_cast<plat::WizardSheet&>(d.dialog());
+        auto* page = static_cast<CTovAffiliateProductCustomFormatPage*>(wizard.GetActivePage());
+        EXPECT_EQ(page->previewImage().width(), 64);
+        EXPECT_TRUE(d.isEnabled(IDC_WIZARD_LARGE_IMAGE));
+        ASSERT_TRUE(d.setChecked(IDC_WIZARD_LARGE_IMAGE, true));
+        EXPECT_FALSE(d.isChecked(IDC_WIZARD_SMALL_IMAGE));
+        EXPECT_EQ(page->previewImage().width(), 128);
+        ASSERT_TRUE(d.setChecked(IDC_WIZARD_INCLUDE_IMAGE, false));
+        EXPECT_FALSE(d.isEnabled(IDC_WIZARD_SMALL_IMAGE));
+        EXPECT_FALSE(d.isEnabled(IDC_WIZARD_LARGE_IMAGE));
+        ASSERT_TRUE(d.setChecked(IDC_WIZARD_INCLUDE_IMAGE, true));
+        EXPECT_TRUE(d.isEnabled(IDC_WIZARD_SMALL_IMAGE));
+        d.press(plat::ID_WIZNEXT);
+        d.press(plat::ID_WIZFINISH);
+    });
+    ASSERT_EQ(insertion->showDialog(), 1);
+    EXPECT_EQ(insertion->m_bIncludeImage, 1);
+    EXPECT_EQ(insertion->m_bUseLargeImage, 1);
+    // Next put the chosen picture into the web cache.
+    EXPECT_FALSE(tovtest::readAll(CTqmCommon::getNativePath(CTovHttp::getCachePath(large, false))).isEmpty());
+}
+
 TEST_F(PictureTest, PicturesAreFetchedOnceAndAnExistingCacheFileIsNotReplaced)
 {
     openPage("<html><head></head><body></body></html>");
