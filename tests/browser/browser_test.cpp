@@ -272,22 +272,26 @@ TEST_F(BrowserTest, PartsShowTheirProductsAVisitorSearchesAndThePopupShowsTextAs
     EXPECT_EQ(asked, 3);
 }
 
-TEST_F(BrowserTest, NothingFoundAndNoServiceAreSaidInThePart)
+TEST_F(BrowserTest, NothingFoundAnErrorAndNoServiceAreSaidInThePart)
 {
     struct Case {
         const char* name;
+        QString page;
         QString serviceUrl;
         QString message;
     };
     QString nothing = m_saved;
     nothing.replace("value=\"緑茶\"", "value=\"存在しない品物\"").replace("value=\"ランタン\"", "value=\"存在しない品物\"");
+    QString rejected = m_saved;
+    rejected.replace("value=\"demo-developer\"", "value=\"unknown-developer\"");
     const Case cases[] = {
-        {"nothing found", serviceUrl(), "該当する商品が見つかりませんでした。"},
-        {"no service", "http://127.0.0.1:1/services/json", "商品検索サービスに接続できませんでした。"},
+        {"nothing found", nothing, serviceUrl(), "該当する商品が見つかりませんでした。"},
+        {"the service's error", rejected, serviceUrl(), "商品を検索できませんでした。（developerIdが正しくありません。）"},
+        {"no service", m_saved, "http://127.0.0.1:1/services/json", "商品検索サービスに接続できませんでした。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const BrowserRun run = open(runnablePage(nothing, c.serviceUrl, false));
+        const BrowserRun run = open(runnablePage(c.page, c.serviceUrl, false));
         Dom dom(run.dom);
         const NodeList forms = dom.doc->getElementsByTagName("form");
         ASSERT_EQ(forms.length(), 2);
