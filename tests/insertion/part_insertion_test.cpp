@@ -419,7 +419,7 @@ TEST(PartRecord, WrittenAndReadBack)
     EXPECT_EQ(c.m_bShowCredit, 0);
 
     // A missing number takes the number last read.
-    record->removeChild(record->getChildNodeByTagName("DivWidth", 1));
+    delete record->removeChild(record->getChildNodeByTagName("DivWidth", 1));
     Part partial;
     partial.load(record, doc.get());
     EXPECT_EQ(partial.condition()->m_nDivWidth, 50);
