@@ -48,6 +48,8 @@ SourceMap::SourceMap(const Document& document, const QString& source)
     : m_document(document)
     , m_source(source)
 {
+    // Markup of the era spends some twenty characters a node: grown once, not step by step.
+    m_spans.reserve(source.size() / 20);
     layoutChildren(&document);
 }
 

@@ -107,9 +107,8 @@ Element* Document::getDocumentElement() const
 Element* Document::getBODYElement(Element* from, bool create)
 {
     Node* scope = from ? static_cast<Node*>(from) : this;
-    const NodeList bodies = scope->getElementsByTagName(QStringLiteral("body"));
-    if (bodies.length() > 0)
-        return bodies.item(0);
+    if (Element* body = scope->getFirstElementByTagName(QStringLiteral("body")))
+        return body;
     if (!create)
         return nullptr;
     Element* html = getDocumentElement();
@@ -120,9 +119,8 @@ Element* Document::getBODYElement(Element* from, bool create)
 
 Element* Document::getHeadElement(bool create)
 {
-    const NodeList heads = getElementsByTagName(QStringLiteral("head"));
-    if (heads.length() > 0)
-        return heads.item(0);
+    if (Element* head = getFirstElementByTagName(QStringLiteral("head")))
+        return head;
     if (!create)
         return nullptr;
     Element* html = getDocumentElement();

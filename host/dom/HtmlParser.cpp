@@ -327,8 +327,8 @@ public:
             html = static_cast<Element*>(from);
         else
             html = implied(m_root, from, QStringLiteral("html"));
-        if (m_doc->getElementsByTagName(QStringLiteral("body")).length() > 0
-            || m_doc->getElementsByTagName(QStringLiteral("frameset")).length() > 0)
+        if (m_doc->getFirstElementByTagName(QStringLiteral("body"))
+            || m_doc->getFirstElementByTagName(QStringLiteral("frameset")))
             return;
         Node* content = html->getFirstChild();
         while (content && (isBlank(content) || isHeadContent(content)))

@@ -220,6 +220,23 @@ void Node::forEachDescendant(Visit visit) const
     }
 }
 
+Element* Node::getFirstElementByTagName(const QString& name) const
+{
+    const Node* n = m_firstChild;
+    while (n) {
+        if (n->m_type == ELEMENT_NODE && namesMatch(static_cast<const Element*>(n)->getTagName(), name))
+            return const_cast<Element*>(static_cast<const Element*>(n));
+        if (n->m_firstChild) {
+            n = n->m_firstChild;
+            continue;
+        }
+        while (n && n != this && !n->m_next)
+            n = n->m_parent;
+        n = (n && n != this) ? n->m_next : nullptr;
+    }
+    return nullptr;
+}
+
 NodeList Node::getElementsByTagName(const QString& name) const
 {
     NodeList list;

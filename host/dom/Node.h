@@ -86,6 +86,8 @@ public:
     Element* getChildNodeByTagName(const QString& name, int index = 1) const;
     // Every descendant element whose name matches, in document order.
     NodeList getElementsByTagName(const QString& name) const;
+    // The first of them, without walking on past it; null if none.
+    Element* getFirstElementByTagName(const QString& name) const;
 
     // Markup of the node's children, and of the node itself.
     QString getChildSource() const;
