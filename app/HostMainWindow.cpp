@@ -31,10 +31,20 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextDocument>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <sys/stat.h>
+
+struct HostMainWindow::Prepared {
+    PageFile::Loaded loaded;
+    QString text;
+    std::unique_ptr<QTextDocument> shown; // for the source view, moved to the window's thread
+    std::unique_ptr<SourceMap> map;
+    std::shared_ptr<PageOrigin> viewOrigin;
+};
 
 // The host's application object, as the module reaches it while this window runs.
 class HostMainWindow::Application : public CTovAppEngineer {
@@ -122,6 +132,9 @@ HostMainWindow::~HostMainWindow()
     // Children lose the focus while the window is taken apart, after this object is
     // no longer a HostMainWindow.
     disconnect(m_focusConnection);
+    // A page being read reports to this window: it ends first.
+    m_reader.reset();
+    m_disposer.reset();
     // The pane belongs to the module: it goes before the module can be unloaded.
     HostModule::releasePane(m_pane);
     m_pane = nullptr;
@@ -190,13 +203,14 @@ void HostMainWindow::attachPane()
     resizeDocks({m_dock}, {245}, Qt::Horizontal);
 }
 
-void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path, const QString& notice)
+void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path, const QString& notice,
+                             Prepared* prepared)
 {
     if (m_page && m_viewListener)
         m_page->removeViewListener(m_viewListener);
     m_map.reset();
     m_adapter.reset();
-    m_page = std::move(page);
+    dispose(std::exchange(m_page, std::move(page)));
     // The module reaches the page through the adapter: typed text is taken in first.
     m_adapter = std::make_unique<CTovPageAdapter>(m_page.get(), [this] { followText(); });
     m_path = path;
@@ -213,7 +227,16 @@ void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path
         if (Element* body = m_page->getBODYElement())
             m_page->setCaret({body, body->childCount()});
     }
-    refreshViews();
+    if (prepared) {
+        // Written and laid out already; the text goes into the view step by step.
+        m_sourceText = std::move(prepared->text);
+        m_map = std::move(prepared->map);
+        m_viewOrigin = std::move(prepared->viewOrigin);
+        m_source->adoptDocument(std::move(prepared->shown), qMax(0, m_map->offsetOf(m_page->caret())));
+        m_previewTimer->start();
+    } else {
+        refreshViews();
+    }
     updateTitle();
     CAVWatcher::getInstance()->documentActivated(hisView(m_activeView));
 }
@@ -458,8 +481,67 @@ bool HostMainWindow::openPage(const QString& path)
     return maybeKeepChanges() && readPage(path);
 }
 
+bool HostMainWindow::isOpening() const
+{
+    return m_reader != nullptr;
+}
+
+void HostMainWindow::dispose(std::unique_ptr<Document> page)
+{
+    if (!page)
+        return;
+    // Taking apart the nodes of a big page holds the window up as long as reading it.
+    if (m_sourceText.size() < PreviewLimit) {
+        page.reset();
+        return;
+    }
+    m_disposer.reset(); // the page before
+    m_disposer = std::make_unique<std::jthread>([page = std::shared_ptr<Document>(std::move(page))]() mutable { page.reset(); });
+}
+
+void HostMainWindow::pageRead(const QString& path, const std::shared_ptr<Prepared>& prepared)
+{
+    m_reader.reset();
+    statusBar()->clearMessage();
+    if (!prepared->loaded.result.ok()) {
+        showFileError(prepared->loaded.result, path);
+        return;
+    }
+    const QString warning = PageFile::warning(prepared->loaded.result, path);
+    setPage(std::move(prepared->loaded.document), QFileInfo(path).absoluteFilePath(), warning, prepared.get());
+    if (!warning.isEmpty())
+        tov::afxMessageBox(warning, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
 bool HostMainWindow::readPage(const QString& path)
 {
+    if (m_reader)
+        return false; // one page at a time
+    if (QFileInfo info(path); info.isFile() && info.size() >= OpenInBackground) {
+        statusBar()->showMessage(QStringLiteral("%1 を開いています...").arg(QDir::toNativeSeparators(path)));
+        QThread* windowThread = thread();
+        const QFont font = m_source->font();
+        m_reader = std::make_unique<std::jthread>([this, path, windowThread, font] {
+            auto prepared = std::make_shared<Prepared>();
+            prepared->loaded = PageFile::load(path);
+            if (Document* page = prepared->loaded.document.get()) {
+                if (Element* body = page->getBODYElement())
+                    page->setCaret({body, body->childCount()});
+                const PageOrigin* origin = page->origin().get();
+                MarkupWriter::CopyLog copies;
+                prepared->text = MarkupWriter::write(page, false, origin ? &copies : nullptr);
+                if (origin)
+                    prepared->viewOrigin = std::make_shared<PageOrigin>(origin->ofWriting(copies, prepared->text));
+                prepared->map = std::make_unique<SourceMap>(*page, prepared->text);
+                // Laying hundreds of thousands of lines into blocks is the longest part of
+                // showing the page: done here, on a document no view has yet.
+                prepared->shown = SourceView::makeDocument(prepared->text, font);
+                prepared->shown->moveToThread(windowThread);
+            }
+            QMetaObject::invokeMethod(this, [this, path, prepared] { pageRead(path, prepared); }, Qt::QueuedConnection);
+        });
+        return true;
+    }
     PageFile::Loaded loaded = PageFile::load(path);
     if (!loaded.result.ok()) {
         showFileError(loaded.result, path);

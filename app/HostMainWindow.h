@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <memory>
+#include <thread>
 
 struct PageOrigin;
 class QLabel;
@@ -41,8 +42,13 @@ public:
     // File > Open: asks about unsaved changes, then reads the page; a page that cannot be
     // read is reported and the current page stays. True when the page was opened.
     bool openPage(const QString& path);
-    // Reads a page once the question about unsaved changes has been answered.
+    // Reads a page once the question about unsaved changes has been answered. A big page
+    // (OpenInBackground bytes and more) is read, written and laid out off the window's
+    // thread: true then means the reading began, isOpening tells when it is over.
     bool readPage(const QString& path);
+    static constexpr qint64 OpenInBackground = 2 << 20;
+    // A page is being read in the background.
+    bool isOpening() const;
     // File > Save (Save As for a page without a file). True when the file was written.
     bool save();
     // File > Save As to a given path; the page takes that path only when it was written.
@@ -98,7 +104,13 @@ private:
 
     void buildMenus();
     void attachPane();
-    void setPage(std::unique_ptr<Document> page, const QString& path, const QString& notice = QString());
+    // What a page read in the background brings along, made off the window's thread.
+    struct Prepared;
+    void setPage(std::unique_ptr<Document> page, const QString& path, const QString& notice = QString(),
+                 Prepared* prepared = nullptr);
+    void pageRead(const QString& path, const std::shared_ptr<Prepared>& prepared);
+    // A page let go of: a big one is taken apart off the window's thread.
+    void dispose(std::unique_ptr<Document> page);
     void pageChanged();
     void refreshViews(bool asEdit = false);
     // Shows a change of the page by rewriting only the element around it; false when
@@ -141,6 +153,8 @@ private:
     QTimer* m_followTimer = nullptr;  // owned by the window
     QTimer* m_previewTimer = nullptr; // owned by the window
     QTimer* m_relayoutTimer = nullptr; // owned by the window
+    std::unique_ptr<std::jthread> m_reader;   // reads a big page; joined before the window goes
+    std::unique_ptr<std::jthread> m_disposer; // takes a big page apart; joined likewise
     SourceView* m_source = nullptr;   // owned by the window
     PreviewView* m_preview = nullptr; // owned by the window
     QDockWidget* m_dock = nullptr;    // owned by the window

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
+#include <QPointer>
 #include <QScrollBar>
 
 namespace {
@@ -41,10 +43,8 @@ SourceView::SourceView(QWidget* parent)
         if (!m_quiet)
             emit caretMoved(textCursor().anchor(), textCursor().position());
     });
-    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
-        if (!m_quiet)
-            emit edited(position, removed, added);
-    });
+    document()->setParent(this);
+    watchDocument();
 }
 
 void SourceView::replaceSource(int start, int end, const QString& markup, int caret)
@@ -59,6 +59,40 @@ void SourceView::replaceSource(int start, int end, const QString& markup, int ca
     setTextCursor(cursor);
     ensureCursorVisible();
     m_quiet = false;
+}
+
+std::unique_ptr<QTextDocument> SourceView::makeDocument(const QString& page, const QFont& font)
+{
+    auto shown = std::make_unique<QTextDocument>();
+    shown->setDocumentLayout(new QPlainTextDocumentLayout(shown.get()));
+    shown->setDefaultFont(font);
+    shown->setPlainText(shownText(page));
+    return shown;
+}
+
+void SourceView::adoptDocument(std::unique_ptr<QTextDocument> shown, int caret)
+{
+    m_quiet = true;
+    // The text control deletes a document it owns itself; one this view owns goes here.
+    QPointer<QTextDocument> old = document();
+    shown->setParent(this);
+    setDocument(shown.release());
+    if (old && old->parent() == this)
+        delete old.data();
+    watchDocument();
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(qBound(0, caret, int(document()->characterCount() - 1)));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    m_quiet = false;
+}
+
+void SourceView::watchDocument()
+{
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+        if (!m_quiet)
+            emit edited(position, removed, added);
+    });
 }
 
 QString SourceView::pageText() const

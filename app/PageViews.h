@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTextBrowser>
 
+#include <memory>
+
 // The page's source text, edited as text (typing, deleting, cut, copy, paste, undo and
 // redo with the usual keys), with the caret and selection insertions go to. Changes of
 // the page made elsewhere (an insertion) come in as one edit of the text, which undo
@@ -30,6 +32,12 @@ public:
     // Replaces the page text from start to end with markup (a change made elsewhere), as
     // one edit, and puts the caret at offset; reports neither.
     void replaceSource(int start, int end, const QString& markup, int caret);
+    // A document holding the shown form of a page's text, made (on any thread) for a
+    // view to adopt: a big page's text laid into blocks off the window's thread.
+    static std::unique_ptr<QTextDocument> makeDocument(const QString& page, const QFont& font);
+    // Shows such a document (moved to this thread) in place of the current one, with the
+    // caret at offset, reporting neither.
+    void adoptDocument(std::unique_ptr<QTextDocument> shown, int caret);
     // The page's text as the view holds it now, typing included.
     QString pageText() const;
     // Moves the caret (and with anchor >= 0 the selection) as the user would.
@@ -53,6 +61,7 @@ private:
 
     QString m_format;
     bool m_quiet = false;
+    void watchDocument();
 };
 
 class PreviewView : public QTextBrowser, public CHisView {

@@ -89,14 +89,16 @@ void Open_TablePage(benchmark::State& state)
     HostMainWindow& w = window();
     for (auto _ : state) {
         w.readPage(path);
-        settle();
+        while (w.isOpening())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     w.newPage();
     settle();
 }
 
 // The longest the window's thread was held while the page opened, by a timer due every
-// millisecond: open and everything it leaves for the event loop.
+// millisecond: open and everything it leaves for the event loop, until the whole text is
+// in the source view.
 void Stall_OpenTablePage(benchmark::State& state)
 {
     const QString path = tablePage(state.range(0) << 20);
@@ -115,7 +117,7 @@ void Stall_OpenTablePage(benchmark::State& state)
         clock.start();
         tick.start();
         QTimer::singleShot(0, [&] { w.readPage(path); });
-        while (clock.elapsed() < 400 || w.pagePath() != path)
+        while (clock.elapsed() < 400 || w.pagePath() != path || w.isOpening())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         worst = qMax(worst, clock.nsecsElapsed() - last);
         longest = qMax(longest, double(worst) / 1e6);
@@ -146,8 +148,9 @@ void Insert_Into4MBPage(benchmark::State& state) { insertInto(state, 4 << 20); }
 
 } // namespace
 
-BENCHMARK(Baseline_Libxml2HtmlParser)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(Open_TablePage)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
+// Process CPU time: a big page is read on a thread of its own.
+BENCHMARK(Baseline_Libxml2HtmlParser)->Arg(4)->Arg(20)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Open_TablePage)->Arg(4)->Arg(20)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Stall_OpenTablePage)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_InsertInto4KBPage)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Insert_Into4MBPage)->Arg(1)->Unit(benchmark::kMicrosecond);
