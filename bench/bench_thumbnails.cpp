@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -99,6 +100,8 @@ void bareWork(const Setup& s)
 void Baseline_DecodeAndScale(benchmark::State& state)
 {
     const Setup& s = setup();
+    if (QImage(s.localFile).isNull())
+        state.SkipWithError("the picture cannot be read");
     for (auto _ : state)
         bareWork(s);
 }
@@ -197,17 +200,24 @@ struct PaneSetup {
     {
         Page* page = bar->productPage();
         page->stopImageLoader();
-        QDir(CTqmCommon::getNativePath(CTqmCommon::getProductFolder(CTqmCommon::ProductImages))).removeRecursively();
+        // The simulator's pictures only: the one-picture cases keep theirs.
+        const QString folder = CTqmCommon::getNativePathUnder(CTqmCommon::getProductFolder(CTqmCommon::ProductImages),
+                                                              QStringLiteral("ProductImages"));
+        QDir(folder + QStringLiteral("/127.0.0.1:%1").arg(setup().simulator.port())).removeRecursively();
         int number = 1;
         return page->service() && page->service()->search(number) == CTovAffiliateSearchService::StateSuccess
             && page->service()->getProducts().size() == 30;
     }
 };
 
+// Made on first use, let go before the application (its windows need it).
+std::unique_ptr<PaneSetup> g_pane;
+
 PaneSetup& pane()
 {
-    static PaneSetup p;
-    return p;
+    if (!g_pane)
+        g_pane = std::make_unique<PaneSetup>();
+    return *g_pane;
 }
 
 void Page_LongestStall(benchmark::State& state)
@@ -258,6 +268,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_pane.reset();
     CTovAffModule::releaseAll();
     return 0;
 }
