@@ -100,10 +100,13 @@ CTovAffiliateProductPage::CTovAffLoadImageThread::picturesOf(const QString& loca
     if (localFile.isEmpty())
         return pictures;
     QImageReader reader(CTqmCommon::getNativePath(localFile));
-    // The size is read from the header: a picture beyond the limit is not decoded.
+    // The size is read from the header: a picture beyond the limit is not decoded. A
+    // format that does not tell its size first is held to the same limit in bytes.
+    reader.setAllocationLimit(int((kMaxPicturePixels * 4) >> 20));
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide
-        || qint64(size.width()) * size.height() > kMaxPicturePixels)
+    if (size.isValid()
+        && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide
+            || qint64(size.width()) * size.height() > kMaxPicturePixels))
         return pictures;
     const QImage image = reader.read();
     if (image.isNull())
