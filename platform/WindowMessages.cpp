@@ -33,6 +33,51 @@ bool postCommand(QObject* target, int id, int notifyCode)
     return true;
 }
 
+namespace {
+
+// A call carried to the user-interface thread. The event is the promise's only owner
+// and is deleted there, run or not (the application thrown it away at shutdown): the
+// promise is then broken, and the caller learns that the call did not run.
+class UiCallEvent : public QEvent {
+public:
+    UiCallEvent(const std::function<void()>& fn, std::promise<void> done)
+        : QEvent(eventType())
+        , m_fn(fn)
+        , m_done(std::move(done))
+    {
+    }
+
+    void run()
+    {
+        m_fn();
+        m_done.set_value();
+    }
+
+    static QEvent::Type eventType()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+
+private:
+    const std::function<void()>& m_fn; // the caller's, which waits until the event is done
+    std::promise<void> m_done;
+};
+
+// Runs the calls on the user-interface thread.
+class UiCallReceiver : public QObject {
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != UiCallEvent::eventType())
+            return QObject::event(event);
+        static_cast<UiCallEvent*>(event)->run();
+        return true;
+    }
+};
+
+} // namespace
+
 bool callOnUiThread(const std::function<void()>& fn)
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -42,26 +87,22 @@ bool callOnUiThread(const std::function<void()>& fn)
         fn();
         return true;
     }
-    // Waited for with the standard library's own primitives, so that the hand-over
-    // is visible to the thread checkers as well.
-    // The queued call holds the only reference to the promise, so a call thrown away
-    // unrun breaks it.
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> served = done->get_future();
-    const bool queued = QMetaObject::invokeMethod(
-        app,
-        [&fn, done = std::move(done)] {
-            fn();
-            done->set_value();
-        },
-        Qt::QueuedConnection);
-    if (!queued)
-        return false;
-    // A call thrown away unrun (its event deleted, as at shutdown) breaks the promise.
+    // Made once, by the first caller, and handed to the user-interface thread; it
+    // lives as long as the process.
+    static UiCallReceiver* const receiver = [app] {
+        auto* r = new UiCallReceiver;
+        r->moveToThread(app->thread());
+        return r;
+    }();
+    // Waited for with the standard library's own primitives, so that the hand-over is
+    // visible to the thread checkers as well.
+    std::promise<void> done;
+    std::future<void> served = done.get_future();
+    QCoreApplication::postEvent(receiver, new UiCallEvent(fn, std::move(done)));
     try {
         served.get();
     } catch (const std::future_error&) {
-        return false;
+        return false; // thrown away unrun
     }
     return true;
 }

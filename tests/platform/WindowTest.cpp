@@ -367,6 +367,19 @@ TEST_F(WindowTest, PostedCommandsArriveLaterAndWorkersCallOntoTheUiThread)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
     EXPECT_TRUE(ranOnUi);
+
+    // A call the user-interface thread throws away unrun (as at shutdown) is not
+    // reported as done.
+    std::atomic<int> ran{0};
+    std::atomic<int> result{-1};
+    std::thread caller([&] { result.store(plat::callOnUiThread([&] { ran.store(1); }) ? 1 : 0); });
+    while (result.load() < 0) {
+        QCoreApplication::removePostedEvents(nullptr, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    caller.join();
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_EQ(ran.load(), 0);
 }
 
 TEST_F(WindowTest, MenuUpdateHookSetsChecksAndStatesBeforeShowing)

@@ -256,19 +256,4 @@ TEST(Worker, WaitingWithoutDialogLeavesTheUsersInputUntilTheWorkerHasEnded)
     EXPECT_EQ(window.presses, 1); // delivered once the wait is over
 }
 
-TEST(Worker, ACallThrownAwayUnrunIsNotReportedAsDone)
-{
-    std::atomic<int> ran{0};
-    std::atomic<int> result{-1};
-    std::thread caller([&] { result.store(plat::callOnUiThread([&] { ran.store(1); }) ? 1 : 0); });
-    // The window thread throws the queued call away instead of running it.
-    while (result.load() < 0) {
-        QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    caller.join();
-    EXPECT_EQ(result.load(), 0);
-    EXPECT_EQ(ran.load(), 0);
-}
-
 } // namespace
