@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <atomic>
 #include <future>
 #include <memory>
 
@@ -47,8 +48,15 @@ public:
     {
     }
 
+    // The caller's thread has finished writing everything the call reads; the release
+    // here and the acquire in run() say so in terms the thread checkers see (the event
+    // queue's own lock is the library's).
+    void publish() { m_published.store(true, std::memory_order_release); }
+
     void run()
     {
+        if (!m_published.load(std::memory_order_acquire))
+            return;
         m_fn();
         m_done.set_value();
     }
@@ -62,6 +70,7 @@ public:
 private:
     const std::function<void()>& m_fn; // the caller's, which waits until the event is done
     std::promise<void> m_done;
+    std::atomic<bool> m_published{false};
 };
 
 // Runs the calls on the user-interface thread.
@@ -98,7 +107,9 @@ bool callOnUiThread(const std::function<void()>& fn)
     // visible to the thread checkers as well.
     std::promise<void> done;
     std::future<void> served = done.get_future();
-    QCoreApplication::postEvent(receiver, new UiCallEvent(fn, std::move(done)));
+    auto* call = new UiCallEvent(fn, std::move(done));
+    call->publish();
+    QCoreApplication::postEvent(receiver, call);
     try {
         served.get();
     } catch (const std::future_error&) {
