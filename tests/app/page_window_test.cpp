@@ -8,6 +8,9 @@
 #include "ScopedSeam.h"
 #include "TempRoot.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -125,6 +128,52 @@ TEST(PageWindow, AnInsertionShowsWhatTheWholePageWrites)
         window.followText();
         EXPECT_EQ(window.page()->getChildSource(), QString::fromUtf8(c.page));
     }
+}
+
+} // namespace
+
+namespace {
+
+void waitUntilOpen(HostMainWindow& window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (window.isOpening() && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+}
+
+// A big page is read off the window's thread: the window goes on meanwhile, and the page
+// it shows at the end is the file, every byte of it saved back.
+TEST(PageWindow, ABigPageOpensInTheBackgroundAndKeepsItsBytes)
+{
+    tovtest::TempRoot root;
+    plat::ScopedSeam seam;
+    HostMainWindow window(nullptr);
+    QByteArray page = "<html><head><meta charset=\"Shift_JIS\"></head><body>\r\n<table>\r\n";
+    while (page.size() < HostMainWindow::OpenInBackground + 4096)
+        page += "<tr><td>\x87\x90\xED\x40</td><td>\x82\xa0 &amp; x</td></tr>\r\n";
+    page += "</table>\r\n</body></html>\r\n";
+    const QString path = root.file("big.html");
+    ASSERT_TRUE(tovtest::writeAll(path, page));
+    ASSERT_TRUE(window.readPage(path));
+    EXPECT_TRUE(window.isOpening());
+    EXPECT_TRUE(window.pagePath().isEmpty()) << "the page shows once it is read";
+    waitUntilOpen(window);
+    ASSERT_FALSE(window.isOpening());
+    EXPECT_EQ(window.pagePath(), path);
+    EXPECT_EQ(window.pageSource(), window.page()->getChildSource());
+    ASSERT_NE(window.insertAtCaret(QStringLiteral("<b>new</b>")), nullptr);
+    EXPECT_EQ(window.pageSource(), window.page()->getChildSource());
+    ASSERT_TRUE(window.saveAs(root.file("copy.html")));
+    QByteArray expected = page;
+    expected.insert(expected.lastIndexOf("</body>"), "<b>new</b>");
+    EXPECT_TRUE(tovtest::readAll(root.file("copy.html")) == expected);
+    // Another page in its place: the big one is taken apart off the window's thread.
+    ASSERT_TRUE(window.readPage(root.file("copy.html")));
+    waitUntilOpen(window);
+    EXPECT_EQ(window.pagePath(), root.file("copy.html"));
 }
 
 } // namespace
