@@ -87,6 +87,10 @@ BrowserRun openInBrowser(const QString& file, int budgetMs)
                     "--virtual-time-budget=" + QString::number(budgetMs), "--dump-dom",
                     QUrl::fromLocalFile(file).toString()});
     BrowserRun run;
+    if (!chromium.waitForStarted(30000)) {
+        run.errors = QStringLiteral("cannot start " TOV_CHROMIUM ": ") + chromium.errorString();
+        return run;
+    }
     run.finished = chromium.waitForFinished(180000);
     if (!run.finished)
         chromium.kill();
@@ -186,7 +190,7 @@ protected:
         EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(page.toUtf8()) > 0);
         out.close();
         BrowserRun run = openInBrowser(file, budgetMs);
-        EXPECT_TRUE(run.finished);
+        EXPECT_TRUE(run.finished) << run.errors.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_FALSE(run.dom.isEmpty()) << run.errors.toStdString();
         return run;
