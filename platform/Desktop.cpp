@@ -18,7 +18,7 @@ bool openUrl(const QUrl& url)
 {
     if (TestSeam* seam = TestSeam::current()) {
         seam->urlOpened(url);
-        return true;
+        return seam->browserStarts();
     }
     return QDesktopServices::openUrl(url);
 }

@@ -63,6 +63,9 @@ public:
 
     // Web addresses the program opened, in order.
     const QList<QUrl>& openedUrls() const { return m_urls; }
+    // From now on no browser starts for an address opened (a machine without one).
+    void setNoBrowser(bool none = true) { m_noBrowser = none; }
+    bool browserStarts() const override { return !m_noBrowser; }
 
     // The next drag is dropped onto target at pos; without this a drag ends undropped.
     void dropNextDragOn(QWidget* target, const QPoint& pos = {});
@@ -100,6 +103,7 @@ private:
     QPointer<QWidget> m_dropTarget; // a window may close before the drag comes
     QPoint m_dropPos;
     QList<QStringList> m_drags;
+    bool m_noBrowser = false;
 };
 
 } // namespace plat

@@ -44,6 +44,8 @@ public:
     virtual int popupMenu(const Menu& menu);
     // A web address the program opens; by default it is only dropped.
     virtual void urlOpened(const QUrl& url);
+    // Whether a browser took the address (a machine may have none); by default one did.
+    virtual bool browserStarts() const { return true; }
     // A drag started from source; the action it ended with (by default none).
     virtual Qt::DropAction dragStarted(QWidget* source, const QMimeData& data, Qt::DropActions actions);
 

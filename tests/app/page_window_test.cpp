@@ -9,6 +9,7 @@
 #include "TempRoot.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -174,6 +175,30 @@ TEST(PageWindow, ABigPageOpensInTheBackgroundAndKeepsItsBytes)
     ASSERT_TRUE(window.readPage(root.file("copy.html")));
     waitUntilOpen(window);
     EXPECT_EQ(window.pagePath(), root.file("copy.html"));
+}
+
+} // namespace
+
+namespace {
+
+// F12 on a machine without a browser: the window says so and names the file it saved
+// for the browser, which is there to open by hand.
+TEST(PageWindow, APreviewWithoutABrowserSaysWhereThePageIs)
+{
+    tovtest::TempRoot root;
+    plat::ScopedSeam seam;
+    HostMainWindow window(nullptr);
+    seam.setNoBrowser();
+    ASSERT_NE(window.insertAtCaret(QStringLiteral("<p>unsaved</p>")), nullptr);
+    seam.answerMessageBox(plat::IDOK);
+    EXPECT_FALSE(window.previewInBrowser());
+    ASSERT_EQ(seam.openedUrls().size(), 1);
+    const QString file = seam.openedUrls()[0].toLocalFile();
+    ASSERT_EQ(plat::TestSeam::messageBoxes().size(), 1);
+    const QString message = plat::TestSeam::messageBoxes()[0].text;
+    EXPECT_TRUE(message.contains(QStringLiteral("ブラウザを起動できませんでした"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(file))) << message.toStdString();
+    EXPECT_TRUE(tovtest::readAll(file).contains("<p>unsaved</p>"));
 }
 
 } // namespace
