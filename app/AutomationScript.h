@@ -9,7 +9,8 @@
 // their numeric IDs; they are looked for in the modal dialog that is open, else in the
 // affiliate pane.
 //
-//   open PATH              open a page (File > Open); a failure shows its message
+//   open PATH              open a page (File > Open); a failure shows its message; a big
+//                          page read in the background is shown before the next line
 //   new                    start a new empty page (File > New)
 //   menu NAME              choose a menu item: new, save, saveas, preview, settings, quit
 //   caret TEXT [N]         put the caret in the source view just before the Nth (default

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QThread>
 #include <QTextCursor>
 
 namespace {
@@ -214,8 +215,13 @@ bool ScriptRunner::execute(const ScriptCommand& c)
     const QStringList& a = c.arguments;
     HostMainWindow& w = *m_window;
     if (name == QLatin1String("open")) {
-        // A page that cannot be opened shows a message, which the script expects.
+        // A page that cannot be opened shows a message, which the script expects. A big
+        // page is read in the background: the next line acts on it once it is shown.
         w.openPage(path(a[0]));
+        while (w.isOpening()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
         return true;
     }
     if (name == QLatin1String("new")) {
