@@ -1,6 +1,7 @@
 // Loading and saving an insertion history of 10,000 products, against the bare work on
 // the same file measured in the same run: reading its bytes, libxml2 parsing them into
 // a tree, serialising the tree and writing it atomically (QSaveFile) beside it.
+#include "PairedTiming.h"
 #include "CTovAffiliateHistoryMgr.h"
 #include "CTovAffiliateProductInsertion.h"
 #include "Document.h"
@@ -109,34 +110,8 @@ void History_LoadAndSave(benchmark::State& state)
 // paired_ratio.
 void Paired_HistoryAgainstBaseline(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     setup();
-    Clock::duration baseTime{}, workTime{};
-    bool baseFirst = true;
-    for (auto _ : state) {
-        Clock::duration workOnce{};
-        auto base = [&] {
-            const auto start = Clock::now();
-            parseAndSerialise();
-            baseTime += Clock::now() - start;
-        };
-        auto work = [&] {
-            const auto start = Clock::now();
-            loadAndSave();
-            workOnce = Clock::now() - start;
-        };
-        if (baseFirst) {
-            base();
-            work();
-        } else {
-            work();
-            base();
-        }
-        baseFirst = !baseFirst;
-        workTime += workOnce;
-        state.SetIterationTime(std::chrono::duration<double>(workOnce).count());
-    }
-    state.counters["paired_ratio"] = baseTime.count() ? double(workTime.count()) / double(baseTime.count()) : 0.0;
+    pairedAgainstBaseline(state, loadAndSave, parseAndSerialise);
 }
 
 } // namespace

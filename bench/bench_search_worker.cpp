@@ -8,6 +8,7 @@
 // 1 - the simulator itself, which builds every answer afresh, as the service would.
 // Measured is the worker's Run on the benchmark's thread: no progress dialog, no
 // timers, no thread start.
+#include "PairedTiming.h"
 #include "AffiliateApiHost.h"
 #include "AffiliateServer.h"
 #include "CTovAffModule.h"
@@ -262,35 +263,8 @@ void Search_WorkerRun(benchmark::State& state)
 template <typename Work, typename Done>
 void pairedAgainstGet(benchmark::State& state, Work work, Done done)
 {
-    using Clock = std::chrono::steady_clock;
     const Setup& s = setup();
-    Clock::duration getTime{}, workTime{};
-    bool getFirst = true;
-    for (auto _ : state) {
-        Clock::duration workOnce{};
-        auto get = [&] {
-            const auto start = Clock::now();
-            benchmark::DoNotOptimize(bareGet(s.urlFor(state)).size());
-            getTime += Clock::now() - start;
-        };
-        auto run = [&] {
-            const auto start = Clock::now();
-            work();
-            workOnce = Clock::now() - start;
-        };
-        if (getFirst) {
-            get();
-            run();
-        } else {
-            run();
-            get();
-        }
-        getFirst = !getFirst;
-        workTime += workOnce;
-        state.SetIterationTime(std::chrono::duration<double>(workOnce).count());
-        done();
-    }
-    state.counters["paired_ratio"] = getTime.count() ? double(workTime.count()) / double(getTime.count()) : 0.0;
+    pairedAgainstBaseline(state, work, [&] { benchmark::DoNotOptimize(bareGet(s.urlFor(state)).size()); }, done);
 }
 
 void Paired_WorkerAgainstGet(benchmark::State& state)

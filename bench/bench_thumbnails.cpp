@@ -11,6 +11,7 @@
 // gap between its ticks, the longest the user-interface thread was kept from its events
 // (longest_stall_ms). Baseline_IdleStall runs the same probe on an idle loop for the same
 // time, for the machine's own jitter.
+#include "PairedTiming.h"
 #include "AffiliateServer.h"
 #include "BackgroundWork.h"
 #include "CRegistryBase.h"
@@ -118,32 +119,7 @@ void Loader_PerImage(benchmark::State& state)
 void Paired_LoaderAgainstDecode(benchmark::State& state)
 {
     const Setup& s = setup();
-    Clock::duration bare{}, loader{};
-    bool bareFirst = true;
-    for (auto _ : state) {
-        Clock::duration loaderOnce{};
-        auto runBare = [&] {
-            const auto start = Clock::now();
-            bareWork(s);
-            bare += Clock::now() - start;
-        };
-        auto runLoader = [&] {
-            const auto start = Clock::now();
-            loaderWork(s);
-            loaderOnce = Clock::now() - start;
-        };
-        if (bareFirst) {
-            runBare();
-            runLoader();
-        } else {
-            runLoader();
-            runBare();
-        }
-        bareFirst = !bareFirst;
-        loader += loaderOnce;
-        state.SetIterationTime(std::chrono::duration<double>(loaderOnce).count());
-    }
-    state.counters["paired_ratio"] = bare.count() ? double(loader.count()) / double(bare.count()) : 0.0;
+    pairedAgainstBaseline(state, [&] { loaderWork(s); }, [&] { bareWork(s); });
 }
 
 // Serves the event loop until done() holds, with a 1 ms timer probe; the longest gap
