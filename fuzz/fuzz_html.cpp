@@ -20,7 +20,7 @@ namespace {
 // modules of the encodings pages come in loaded; the decoding itself is unchanged.
 void keepConversionsLoaded()
 {
-    static iconv_t held[8]; // until the process ends, where the leak checker sees them
+    [[maybe_unused]] static iconv_t held[8]; // until the process ends, where the leak checker sees them
     static const bool loaded = [] {
         int i = 0;
         for (const char* from : {"UTF-8", "CP932", "EUC-JP-MS", "ISO-2022-JP"})

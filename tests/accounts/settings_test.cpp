@@ -293,8 +293,9 @@ TEST_F(Settings, FailedOrCancelledCheckKeepsTheAccountUnchanged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!simulator.isRunning())
+        if (!simulator.isRunning()) {
             ASSERT_TRUE(simulator.start());
+        }
         // A check given up at once may never have reached the simulator: its fault
         // must not fall on the next case.
         simulator.clearFaults();

@@ -86,8 +86,9 @@ TEST_F(HistoryPageTest, TheContextMenuOffersOnlyWhatCanBeDone)
         if (c.empty)
             history().removeAll();
         page_.refreshList();
-        if (c.select >= 0)
+        if (c.select >= 0) {
             ASSERT_TRUE(list->select(IDC_HISTORY_LIST, c.select));
+        }
         ASSERT_TRUE(list->openContextMenu(IDC_HISTORY_LIST));
         ASSERT_FALSE(seam.shownMenus().isEmpty());
         const plat::Menu& menu = seam.shownMenus().constLast();

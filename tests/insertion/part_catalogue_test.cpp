@@ -133,8 +133,9 @@ TEST(PartList, IconsStandInOneColumnWhateverTheWidth)
             EXPECT_EQ(list->GetItemText(i, 0), catalogue->templates[size_t(i)]->name);
             EXPECT_EQ(list->GetItemDataAs<PartTemplate>(i), catalogue->templates[size_t(i)].get());
             EXPECT_EQ(list->GetItemPosition(i).x(), 10);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(list->GetItemPosition(i).y() - list->GetItemPosition(i - 1).y(), height + 10);
+            }
         }
     }
     EXPECT_EQ(getSelectedTemplate(&page), nullptr);

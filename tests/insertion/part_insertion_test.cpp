@@ -217,10 +217,12 @@ TEST_F(PartPage, MarkupAsWrittenForEachArrangementAndVisitorOption)
         EXPECT_EQ(forms.item(0)->getAttribute("id"), "affiliate_form" + part->formId());
         const NodeList inputs = forms.item(0)->getElementsByTagName("input");
         for (int i = 0; i < inputs.length(); ++i) {
-            if (inputs.item(i)->getAttribute("name") == "keyword")
+            if (inputs.item(i)->getAttribute("name") == "keyword") {
                 EXPECT_EQ(inputs.item(i)->getAttribute("value"), "say \"hi\"");
-            if (inputs.item(i)->getAttribute("name") == "developid")
+            }
+            if (inputs.item(i)->getAttribute("name") == "developid") {
                 EXPECT_EQ(inputs.item(i)->getAttribute("value"), "dev\"<&");
+            }
         }
     }
 }

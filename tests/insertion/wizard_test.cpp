@@ -279,8 +279,9 @@ TEST_F(PictureTest, ALocalPictureStaysInsideProductImagesWhateverTheAddressHolds
                                base + "/img/..\\..\\..\\x.gif", QString("http://../../x.gif"), small + "?a=/../../b",
                                small + "?a=/../../../../../escaped"}) {
         const QString local = CTovAffiliateProductInsertion::localizeImage(url);
-        if (!local.isEmpty())
+        if (!local.isEmpty()) {
             EXPECT_TRUE(QFileInfo(CTqmCommon::getNativePath(local)).absoluteFilePath().startsWith(inside)) << url.toStdString();
+        }
     }
     QStringList outside;
     QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);

@@ -384,7 +384,8 @@ TEST_F(WindowTest, PostedCommandsArriveLaterAndWorkersCallOntoTheUiThread)
 
 TEST_F(WindowTest, MenuUpdateHookSetsChecksAndStatesBeforeShowing)
 {
-    plat::Menu menu({{QStringLiteral("リスト表示(&L)"), 32777}, {QStringLiteral("サムネイル表示(&T)"), 32778}});
+    plat::Menu menu({{QStringLiteral("リスト表示(&L)"), 32777, false, true, {}},
+                     {QStringLiteral("サムネイル表示(&T)"), 32778, false, true, {}}});
     const int viewSetting = 1;
     m_seam.chooseMenuCommand(32777);
     const int chosen = menu.trackPopup({}, nullptr, [&](plat::Menu::Item& item) {

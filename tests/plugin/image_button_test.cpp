@@ -28,8 +28,9 @@ TEST(ImageButton, ArrowBitmapIsA16ColourImageWhoseGreyBecomesTheFace)
     EXPECT_EQ(recoloured.color(grey), kFace.rgb());
     // Only that one entry changes: the white field and the black triangle stay.
     for (int i = 0; i < 16; ++i) {
-        if (i != grey)
+        if (i != grey) {
             EXPECT_EQ(recoloured.color(i), arrow.color(i)) << i;
+        }
     }
     EXPECT_EQ(recoloured.pixel(2, 0), qRgb(255, 255, 255));
     EXPECT_EQ(recoloured.pixel(2, 11), qRgb(0, 0, 0));

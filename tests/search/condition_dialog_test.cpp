@@ -125,8 +125,9 @@ TEST_F(ConditionDialogs, ChosenSortIsStored)
         condition.m_strKeyword = "x";
         bool enabled = false;
         EXPECT_EQ(show([&](DialogDriver& d) {
-                      if (!c.key.isEmpty())
+                      if (!c.key.isEmpty()) {
                           EXPECT_TRUE(d.selectText(Search::IDC_SORT_KEY, c.key)) << c.name;
+                      }
                       EXPECT_TRUE(d.selectText(Search::IDC_SORT_ORDER, c.order)) << c.name;
                       enabled = d.isEnabled(Search::IDC_SORT_KEY);
                       d.press(plat::IDOK);
@@ -278,8 +279,9 @@ TEST_F(ConditionDialogs, PerPageMustBeOneToThirty)
         EXPECT_EQ(stayedOpen, !c.accepted) << c.typed.toStdString();
         EXPECT_EQ(boxes, c.accepted ? QStringList() : QStringList{text(IDS_HITS_RANGE)}) << c.typed.toStdString();
         EXPECT_EQ(condition.m_nHits, c.accepted ? c.typed.trimmed().toInt() : 12) << c.typed.toStdString();
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(selected, c.typed) << c.typed.toStdString();
+        }
     }
 }
 
@@ -323,8 +325,9 @@ TEST_F(ConditionDialogs, PriceRangeIsCheckedInOrder)
         EXPECT_EQ(boxes, c.message ? QStringList{text(c.message)} : QStringList()) << c.min.toStdString() << " / " << c.max.toStdString();
         EXPECT_EQ(condition.m_nMinPrice, c.storedMin) << c.min.toStdString() << " / " << c.max.toStdString();
         EXPECT_EQ(condition.m_nMaxPrice, c.storedMax) << c.min.toStdString() << " / " << c.max.toStdString();
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(selected, c.offending == Detail::IDC_MIN_PRICE ? c.min : c.max) << c.min.toStdString() << " / " << c.max.toStdString();
+        }
     }
 }
 

@@ -80,8 +80,9 @@ TEST_F(SimTest, JsonAnswersMatchTheXmlAnswers)
         ASSERT_EQ(children.size(), xml.children.size());
         for (int i = 0; i < children.size(); ++i)
             EXPECT_EQ(asText(children[i].toObject().value("genreName")), xml.children[i].value("genreName"));
-        if (xml.status == QLatin1String("Success") && target.find("ItemSearch") != std::string::npos)
+        if (xml.status == QLatin1String("Success") && target.find("ItemSearch") != std::string::npos) {
             EXPECT_FALSE(items.isEmpty());
+        }
     }
 }
 
