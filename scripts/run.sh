@@ -17,7 +17,7 @@ fi
 shot="$PWD/build/tovhost-demo.png"
 script="$(mktemp -d)/demo.tov"
 cat >"$script" <<SCRIPT
-wait
+wait 500
 screenshot $shot
 SCRIPT
 echo "No display: running the demo under a virtual display (Xvfb)."
