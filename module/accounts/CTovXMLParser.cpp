@@ -2,6 +2,7 @@
 
 #include "CFileEngineer.h"
 #include "CTqmCommon.h"
+#include "DecimalText.h"
 #include "DOM.h"
 #include "Document.h"
 #include "MarkupWriter.h"
@@ -168,6 +169,20 @@ bool CTovXMLParser::backupFile(const QString& path)
         return false;
     }
     return false;
+}
+
+int CTovXMLParser::getChildNumber(const Node* node, const QString& tag, QString& scratch)
+{
+    getChildText(node, tag, scratch);
+    return decimalPrefix(scratch);
+}
+
+Element* CTovXMLParser::appendTextElement(Document* document, Node* parent, const QString& tag, const QString& text)
+{
+    Element* child = document->createElement(tag);
+    parent->appendChild(child);
+    child->appendChild(document->createTextNode(text));
+    return child;
 }
 
 bool CTovXMLParser::getChildText(const Node* node, QString tag, QString& text)

@@ -39,6 +39,12 @@ public:
     // The text of node's first child element named tag; text is assigned only when the
     // element exists.
     static bool getChildText(const Node* node, QString tag, QString& text);
+    // The number in node's child tag, read through a scratch text that several numbers of
+    // one record share: a missing child leaves the scratch as it was, so the number read
+    // last is taken again (the history records' rule).
+    static int getChildNumber(const Node* node, const QString& tag, QString& scratch);
+    // Appends <tag>text</tag> to parent; the new element.
+    static Element* appendTextElement(Document* document, Node* parent, const QString& tag, const QString& text);
     // Whether a text typed by the user can be stored in the module's files and come back
     // exactly; where users enter texts, any other is refused before it is stored.
     static bool isStorableText(const QString& text);

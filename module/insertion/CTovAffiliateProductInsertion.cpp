@@ -12,7 +12,6 @@
 #include "CTovHttp.h"
 #include "CTovXMLParser.h"
 #include "CTqmCommon.h"
-#include "DecimalText.h"
 #include "Document.h"
 #include "DomUtil.h"
 #include "MarkupText.h"
@@ -119,21 +118,6 @@ QString fill(const Template& pieces, const QString (&values)[PlaceholderCount])
         }
     }
     return out;
-}
-
-
-QString scratchInt(const Element* record, const char* tag, QString& scratch)
-{
-    // The record's integers share one scratch text: a missing one repeats the last read.
-    CTovXMLParser::getChildText(record, QString::fromLatin1(tag), scratch);
-    return scratch;
-}
-
-void appendChild(Document* document, Node* parent, const char* tag, const QString& text)
-{
-    Element* child = document->createElement(QString::fromLatin1(tag));
-    parent->appendChild(child);
-    child->appendChild(document->createTextNode(text));
 }
 
 } // namespace
@@ -362,17 +346,17 @@ int CTovAffiliateProductInsertion::save(Node* parent, Document* document)
     Element* record = document->createElement(QStringLiteral("Insertion"));
     record->setAttribute(QStringLiteral("InsertionType"), QStringLiteral("ProductInsertion"));
     parent->appendChild(record);
-    appendChild(document, record, "productFormat", QString::number(m_nProductFormat));
-    appendChild(document, record, "customImage", QString::number(m_bIncludeImage));
-    appendChild(document, record, "customLargeImage", QString::number(m_bUseLargeImage));
-    appendChild(document, record, "customName", QString::number(m_bIncludeName));
-    appendChild(document, record, "customDescription", QString::number(m_bIncludeDescription));
-    appendChild(document, record, "name", m_strName);
-    appendChild(document, record, "description", m_strDescription);
-    appendChild(document, record, "link", m_strLink);
-    appendChild(document, record, "image", m_strImage);
-    appendChild(document, record, "lagreImage", m_strLargeImage);
-    appendChild(document, record, "insertdate", m_strInsertTime);
+    CTovXMLParser::appendTextElement(document, record, QStringLiteral("productFormat"), QString::number(m_nProductFormat));
+    CTovXMLParser::appendTextElement(document, record, QStringLiteral("customImage"), QString::number(m_bIncludeImage));
+    CTovXMLParser::appendTextElement(document, record, QStringLiteral("customLargeImage"), QString::number(m_bUseLargeImage));
+    CTovXMLParser::appendTextElement(document, record, QStringLiteral("customName"), QString::number(m_bIncludeName));
+    CTovXMLParser::appendTextElement(document, record, QStringLiteral("customDescription"), QString::number(m_bIncludeDescription));
+    CTovXMLParser::appendTextElement(document, record, QStringLiteral("name"), m_strName);
+    CTovXMLParser::appendTextElement(document, record, QStringLiteral("description"), m_strDescription);
+    CTovXMLParser::appendTextElement(document, record, QStringLiteral("link"), m_strLink);
+    CTovXMLParser::appendTextElement(document, record, QStringLiteral("image"), m_strImage);
+    CTovXMLParser::appendTextElement(document, record, QStringLiteral("lagreImage"), m_strLargeImage);
+    CTovXMLParser::appendTextElement(document, record, QStringLiteral("insertdate"), m_strInsertTime);
     return 1;
 }
 
@@ -381,11 +365,11 @@ int CTovAffiliateProductInsertion::load(Element* record, Document* document)
     if (!record || !document)
         return 0;
     QString scratch;
-    m_nProductFormat = decimalPrefix(scratchInt(record, "productFormat", scratch));
-    m_bIncludeImage = decimalPrefix(scratchInt(record, "customImage", scratch));
-    m_bUseLargeImage = decimalPrefix(scratchInt(record, "customLargeImage", scratch));
-    m_bIncludeName = decimalPrefix(scratchInt(record, "customName", scratch));
-    m_bIncludeDescription = decimalPrefix(scratchInt(record, "customDescription", scratch));
+    m_nProductFormat = CTovXMLParser::getChildNumber(record, QStringLiteral("productFormat"), scratch);
+    m_bIncludeImage = CTovXMLParser::getChildNumber(record, QStringLiteral("customImage"), scratch);
+    m_bUseLargeImage = CTovXMLParser::getChildNumber(record, QStringLiteral("customLargeImage"), scratch);
+    m_bIncludeName = CTovXMLParser::getChildNumber(record, QStringLiteral("customName"), scratch);
+    m_bIncludeDescription = CTovXMLParser::getChildNumber(record, QStringLiteral("customDescription"), scratch);
     CTovXMLParser::getChildText(record, QStringLiteral("name"), m_strName);
     CTovXMLParser::getChildText(record, QStringLiteral("description"), m_strDescription);
     CTovXMLParser::getChildText(record, QStringLiteral("link"), m_strLink);

@@ -11,7 +11,6 @@
 #include "CTovAppEngineer.h"
 #include "CTovXMLParser.h"
 #include "CTqmCommon.h"
-#include "DecimalText.h"
 #include "Document.h"
 #include "DomUtBaseCore.h"
 #include "DomUtScr.h"
@@ -332,9 +331,7 @@ int CTovAffiliateRakutenPartInsertion::save(Node* parent, Document* document)
     record->setAttribute(QStringLiteral("InsertionType"), QStringLiteral("RakutenPart"));
     parent->appendChild(record);
     const auto add = [&](const char* name, const QString& text) {
-        Element* child = document->createElement(QString::fromLatin1(name));
-        record->appendChild(child);
-        child->appendChild(document->createTextNode(text));
+        CTovXMLParser::appendTextElement(document, record, QString::fromLatin1(name), text);
     };
     const PartCondition& c = *m_pCondition;
     add("ServerName", m_strServerName);
@@ -366,8 +363,7 @@ int CTovAffiliateRakutenPartInsertion::load(Element* record, Document* document)
     // The numbers share one scratch text: a missing one takes the number last read.
     QString scratch;
     const auto number = [&](const char* name, int& field) {
-        CTovXMLParser::getChildText(record, QString::fromLatin1(name), scratch);
-        field = decimalPrefix(scratch);
+        field = CTovXMLParser::getChildNumber(record, QString::fromLatin1(name), scratch);
     };
     PartCondition& c = *m_pCondition;
     text("ServerName", m_strServerName);
