@@ -91,12 +91,37 @@ void CTqmFlatImageButton::drawImage(QPainter& painter, const QRect& rect, bool d
     paintBitmap(painter, imagePosition(rect, 3), disabled);
 }
 
+QImage CTqmFlatImageButton::disabledImage(const QImage& image, const QColor& shadow, const QColor& highlight)
+{
+    // The platform's disabled effect: the image's dark ink in the shadow colour with a
+    // highlight copy one pixel right and down, the light field and face left as they
+    // are. A style's generated disabled pixmap only dims black to a dark grey, which
+    // reads as enabled beside a greyed label.
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32);
+    QImage result = source;
+    const auto isInk = [&source](int x, int y) {
+        if (x < 0 || y < 0 || x >= source.width() || y >= source.height())
+            return false;
+        const QRgb pixel = source.pixel(x, y);
+        return qAlpha(pixel) >= 128 && qGray(pixel) < 128;
+    };
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            if (isInk(x, y))
+                result.setPixel(x, y, shadow.rgb());
+            else if (isInk(x - 1, y - 1))
+                result.setPixel(x, y, highlight.rgb());
+        }
+    }
+    return result;
+}
+
 void CTqmFlatImageButton::paintBitmap(QPainter& painter, const QPoint& at, bool disabled)
 {
     if (disabled) {
-        QStyleOption option;
-        option.initFrom(this);
-        painter.drawPixmap(at, style()->generatedIconPixmap(QIcon::Disabled, *m_pBitmap, &option));
+        const QPalette& palette = this->palette();
+        painter.drawImage(at, disabledImage(m_pBitmap->toImage(), palette.color(QPalette::Disabled, QPalette::ButtonText),
+                                            palette.color(QPalette::Light)));
     } else {
         painter.drawPixmap(at, *m_pBitmap);
     }

@@ -39,6 +39,9 @@ public:
     // A 16-colour image with its first light grey (192, 192, 192) table entry replaced
     // by face; any other format is returned as it is.
     static QImage recolour(const QImage& image, const QColor& face);
+    // The image as a disabled button shows it: its dark pixels in shadow, embossed with
+    // highlight one pixel right and down; light pixels unchanged.
+    static QImage disabledImage(const QImage& image, const QColor& shadow, const QColor& highlight);
 
 protected:
     // Drawing steps, each given the painter, the rectangle and whether the button is

@@ -236,6 +236,41 @@ TEST_F(PaneTest, ViewButtonAndMenuToggleTheSavedViewSetting)
     EXPECT_EQ(option(QStringLiteral("AffiliateViewSetting")), 1u);
 }
 
+int pixelsOf(const QImage& shot, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            n += shot.pixel(x, y) == colour;
+    return n;
+}
+
+TEST_F(PaneTest, ViewMenuArrowIsGreyedLikeTheViewLabelWhereViewIsDisabled)
+{
+    Bar* bar = makePane();
+    plat::WindowDriver pane(bar->controls());
+    auto* arrow = qobject_cast<CTovAffButton*>(pane.control(Bar::IDC_VIEW_MENU));
+    ASSERT_NE(arrow, nullptr);
+    // The grey of View's own label when it is disabled, which the arrow's ink must take.
+    const QRgb greyed = pane.control(Bar::IDC_VIEW)->palette().color(QPalette::Disabled, QPalette::ButtonText).rgb();
+    ASSERT_GE(qGray(greyed), 128) << "the style's disabled text would not read as greyed";
+    constexpr int kInk = 9; // the triangle's pixels
+    const QRgb black = qRgb(0, 0, 0);
+
+    EXPECT_EQ(pixelsOf(arrow->renderItem(), black), kInk);
+    for (int tab : {1, 2, 0}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(pane.select(plat::PropertySheet::kTabControlId, tab));
+        const bool viewable = tab == 0;
+        EXPECT_EQ(pane.isEnabled(Bar::IDC_VIEW), viewable);
+        EXPECT_EQ(pane.isEnabled(Bar::IDC_VIEW_MENU), viewable);
+        const QImage shot = arrow->renderItem();
+        EXPECT_EQ(pixelsOf(shot, black), viewable ? kInk : 0);
+        EXPECT_EQ(pixelsOf(shot, greyed), viewable ? 0 : kInk);
+    }
+    closePane(bar);
+}
+
 TEST_F(PaneTest, AccountsRefreshAfterAddRenameAndDelete)
 {
     auto* first = addAccount(QStringLiteral("shop"));
