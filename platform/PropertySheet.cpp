@@ -201,8 +201,57 @@ bool PropertySheet::moveFocusWithinSheet(bool forward)
     return true;
 }
 
+int PropertySheet::pageStepOf(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = mods == Qt::ControlModifier;
+    const bool ctrlShift = mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        return ctrl ? 1 : ctrlShift ? -1 : 0;
+    case Qt::Key_Backtab:
+        return ctrlShift ? -1 : 0;
+    case Qt::Key_PageDown:
+        return ctrl ? 1 : 0;
+    case Qt::Key_PageUp:
+        return ctrl ? -1 : 0;
+    default:
+        return 0;
+    }
+}
+
+bool PropertySheet::stepActivePage(int step)
+{
+    const int n = GetPageCount();
+    if (!m_tabControl || n < 2 || m_active < 0 || step == 0)
+        return false;
+    PropertyPage* left = GetActivePage();
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focusOnPage = focus && left && left->isAncestorOf(focus);
+    const int target = ((m_active + step) % n + n) % n;
+    if (!SetActivePage(target))
+        return false;
+    if (focusOnPage) {
+        PropertyPage* shown = GetActivePage();
+        for (QWidget* w = shown->nextInFocusChain(); w && w != shown; w = w->nextInFocusChain()) {
+            if (shown->isAncestorOf(w) && takesTabFocus(w)) {
+                w->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+        // A page with nothing to focus: the tabs keep the focus, not a hidden control.
+        m_tabControl->setFocus(Qt::TabFocusReason);
+    }
+    return true;
+}
+
 bool PropertySheet::PreTranslateMessage(QKeyEvent* event, QWidget*)
 {
+    if (const int step = pageStepOf(event)) {
+        stepActivePage(step);
+        // Consumed even at a single page, so no control inside takes it for its own.
+        return true;
+    }
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
     if (event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier)))

@@ -56,7 +56,17 @@ public:
     // Where a page's window is placed when it is made, in sheet coordinates.
     QRect pageRect() const;
 
+    // Ctrl+Tab and Ctrl+PageDown go to the next page, Ctrl+Shift+Tab and Ctrl+PageUp to
+    // the previous one, wrapping at the ends, from anywhere inside the sheet.
     bool PreTranslateMessage(QKeyEvent* event, QWidget* target) override;
+
+    // 1 for a key that goes to the next page, -1 for one that goes to the previous page,
+    // 0 for any other key.
+    static int pageStepOf(const QKeyEvent* event);
+    // Makes the page step (1 or -1) away from the active one active, the last page's
+    // next being the first; the focus, when it was on the page left, goes to the first
+    // control of the page shown. False when no other page became active.
+    bool stepActivePage(int step);
 
 protected:
     // Makes the tab control; a derived sheet returns a tab control of its own class.

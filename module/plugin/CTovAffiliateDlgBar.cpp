@@ -416,6 +416,12 @@ void CTovAffiliateDlgBar::showViewMenu()
 
 bool CTovAffiliateDlgBar::PreTranslateKey(QKeyEvent* event)
 {
+    // The tabs switch from anywhere in the pane, not only from inside the sheet, as the
+    // buttons below act on the page shown.
+    if (const int step = plat::PropertySheet::pageStepOf(event); step && m_sheet) {
+        m_sheet->stepActivePage(step);
+        return true;
+    }
     if (event->key() != Qt::Key_F6)
         return CTovSizableControlBar::PreTranslateKey(event);
     CTovAppEngineer* app = CTovAppEngineer::getInstance();

@@ -15,6 +15,17 @@ public:
     // The text a tab is painted with.
     QString paintedText(int index) const { return tabText(index).left(kMaxTabText); }
 
+    // Where the focus mark of the selected tab goes: a dotted rectangle 3 pixels inside
+    // the tab as it is painted. Empty when no tab is selected.
+    QRect focusMarkRect() const;
+
 protected:
+    // The tabs, and the focus mark on the selected one while the tab control has the
+    // keyboard focus, as the platform's tab controls show it.
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QRect selectedTabRect() const;
 };

@@ -19,6 +19,7 @@
 #include "CTovAffiliateRakutenUser.h"
 #include "CTovAppEngineer.h"
 #include "CTovComboBoxEx.h"
+#include "CTovSheetTabCtrl.h"
 #include "CTqmCommon.h"
 #include "CommandIds.h"
 #include "DialogDriver.h"
@@ -474,6 +475,95 @@ TEST_F(FocusTest, TabStaysOnTheTabsWhenNoButtonIsEnabled)
     bar->productPage()->mainCtrl()->setFocus();
     press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), bar->sheet()->GetTabControl());
+    closePane(bar);
+}
+
+TEST_F(FocusTest, CtrlTabAndCtrlPageKeysSwitchTabsFromAnywhereInThePaneAndWrap)
+{
+    Bar* bar = activePane();
+    plat::WindowDriver pane(bar->controls());
+    QTabBar* tabs = bar->sheet()->GetTabControl();
+    const auto tab = [&] { return pane.currentIndex(plat::PropertySheet::kTabControlId); };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+    // From a page's list the focus goes along to the list of the page shown.
+    bar->productPage()->mainCtrl()->setFocus();
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int tab;
+        QWidget* page;
+    };
+    const Step fromTheList[] = {
+        {Qt::Key_Tab, ctrl, 1, bar->partPage()},
+        {Qt::Key_PageDown, ctrl, 2, bar->historyPage()},
+        {Qt::Key_Tab, ctrl, 0, bar->productPage()}, // past the last tab: the first
+        {Qt::Key_Backtab, ctrlShift, 2, bar->historyPage()}, // before the first: the last
+        {Qt::Key_PageUp, ctrl, 1, bar->partPage()},
+        {Qt::Key_Tab, ctrlShift, 0, bar->productPage()}, // Shift+Tab as some keyboards send it
+    };
+    for (const Step& step : fromTheList) {
+        SCOPED_TRACE(step.tab);
+        press(step.key, step.modifiers);
+        EXPECT_EQ(tab(), step.tab);
+        EXPECT_EQ(bar->sheet()->GetActivePage(), step.page);
+        EXPECT_TRUE(step.page->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // From the pane's own controls and the tabs the focus stays where it is.
+    for (int id : {int(Bar::IDC_SETTINGS), int(Bar::IDC_ACCOUNT), plat::PropertySheet::kTabControlId}) {
+        SCOPED_TRACE(id);
+        QWidget* control = pane.control(id);
+        control->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        const int before = tab();
+        press(Qt::Key_PageDown, ctrl);
+        EXPECT_EQ(tab(), (before + 1) % 3);
+        press(Qt::Key_Backtab, ctrlShift);
+        press(Qt::Key_Backtab, ctrlShift);
+        EXPECT_EQ(tab(), (before + 2) % 3);
+        EXPECT_EQ(QApplication::focusWidget(), control);
+        pane.select(plat::PropertySheet::kTabControlId, 0);
+    }
+
+    // Other modifiers leave the tabs alone.
+    tabs->setFocus();
+    press(Qt::Key_PageDown, Qt::ControlModifier | Qt::AltModifier);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(tab(), 0);
+    EXPECT_TRUE(app.left.isEmpty());
+    closePane(bar);
+}
+
+TEST_F(FocusTest, TheTabsShowAFocusMarkOnlyWhileTheyHaveTheFocus)
+{
+    Bar* bar = activePane();
+    auto* tabs = qobject_cast<CTovSheetTabCtrl*>(bar->sheet()->GetTabControl());
+    ASSERT_NE(tabs, nullptr);
+    const auto markDots = [tabs] {
+        // The mark's left edge lies left of the tab's text: only the mark draws there.
+        const QImage shot = tabs->grab().toImage();
+        const QRect mark = tabs->focusMarkRect();
+        int dots = 0;
+        for (int y = mark.top(); y <= mark.bottom(); ++y)
+            dots += shot.pixel(mark.left(), y) == qRgb(0, 0, 0);
+        return dots;
+    };
+    for (int tab : {0, 2}) {
+        SCOPED_TRACE(tab);
+        plat::WindowDriver(bar->controls()).select(plat::PropertySheet::kTabControlId, tab);
+        const QRect mark = tabs->focusMarkRect();
+        ASSERT_FALSE(mark.isEmpty());
+        EXPECT_TRUE(tabs->tabRect(tab).contains(mark.center()));
+
+        bar->productPage()->mainCtrl()->setFocus();
+        EXPECT_EQ(markDots(), 0);
+        tabs->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tabs->hasFocus());
+        // A dotted line: every other pixel.
+        EXPECT_EQ(markDots(), (mark.height() + 1) / 2);
+    }
     closePane(bar);
 }
 
