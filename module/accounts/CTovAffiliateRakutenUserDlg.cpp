@@ -116,7 +116,10 @@ void CTovAffiliateRakutenUserDlg::OnOK()
         refuse(plat::loadString(tovaff::IDS_ENTER_DEVELOPER_ID), IDC_DEVELOPER_ID);
         return;
     }
-    if (!checkIds(developerId, affiliateId))
+    // Identifiers taken before were checked then: asking the service again would only
+    // keep a rename from being saved while it cannot be reached.
+    const bool idsUnchanged = developerId == m_strDeveloperId && affiliateId == m_strAffiliateId;
+    if (!idsUnchanged && !checkIds(developerId, affiliateId))
         return;
     m_strName = name;
     m_strDeveloperId = developerId;
@@ -130,9 +133,12 @@ bool CTovAffiliateRakutenUserDlg::checkIds(const QString& developerId, const QSt
     int code = Service::CheckNoAnswer;
     QString message;
     if (worker->CreateThread()) {
-        const QString text = plat::loadString(tovaff::IDS_DOWNLOADING_PRODUCTS);
+        const QString text = plat::loadString(tovaff::IDS_CHECKING_IDS);
         // Returns once the worker has finished, also when the user gave the check up.
         worker->waitUntilDone(true, this, text, text);
+        // The user's own Cancel needs no explanation: back to the fields as they are.
+        if (worker->m_pLoading && worker->m_pLoading->m_bCancelled.load())
+            return false;
         code = worker->m_nCode.load();
         message = worker->m_strMessage;
     }

@@ -59,13 +59,15 @@ protected:
     // 2053 and 2054 open the service's sign-up pages; the rest as any dialog.
     void OnCommand(int id, int notifyCode) override;
     // Trims the three texts (also in the edits), refuses an empty or taken name and an
-    // empty developer ID, checks the identifiers with the service and only then stores
-    // the texts and closes. Every refusal keeps the dialog open.
+    // empty developer ID, checks the identifiers with the service when either differs
+    // from the account's and only then stores the texts and closes. Every refusal keeps
+    // the dialog open.
     void OnOK() override;
 
-    // True when the service accepts the identifiers, or when there is no server to ask;
-    // otherwise tells the user why (9037, 9036, the service's own word for an error
-    // status, or 9027 for no answer and a cancelled check) and returns false.
+    // True when the service accepts the identifiers, or when there is no server to ask.
+    // False when the user cancels the check (nothing is said), or after telling the
+    // user why: 9037, 9036, the service's own word for an error status, or 9027 for no
+    // answer.
     bool checkIds(const QString& developerId, const QString& affiliateId);
     // After the user agrees to confirmation, opens the service's web page with that id
     // in the browser; nothing when the catalogue has no such page.

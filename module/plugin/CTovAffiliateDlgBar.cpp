@@ -128,6 +128,9 @@ int CTovAffiliateDlgBar::OnCreate()
     const int rowHeight = m_comboAccount->view()->fontMetrics().height();
     m_comboAccount->setMaxVisibleItems(qMax(1, kComboDroppedHeight / qMax(1, rowHeight) - 1));
     m_controls.add(IDC_ACCOUNT, m_comboAccount, plat::ControlKind::ComboBox, plat::ctl::DropDownList | plat::ctl::VScroll);
+    // A long settings name is cut off in the narrow box: the tip shows it whole.
+    connect(m_comboAccount, &QComboBox::currentIndexChanged, this,
+            [this] { m_comboAccount->setToolTip(m_comboAccount->currentText()); });
 
     m_btnSettings = makeTextButton(IDC_SETTINGS, 9078);
 
@@ -314,15 +317,34 @@ void CTovAffiliateDlgBar::onAccountChanged()
     const QString text = selected >= 0 ? m_comboAccount->itemText(selected) : QString();
     if (text.compare(m_strAccountName, Qt::CaseInsensitive) == 0)
         return;
+    const QString previous = m_strAccountName;
     m_strAccountName = text;
-    if (tov::afxMessageBox(plat::loadString(kAccountSwitchQuestion), plat::MB_OKCANCEL) != plat::IDOK)
+    if (tov::afxMessageBox(plat::loadString(kAccountSwitchQuestion), plat::MB_OKCANCEL) != plat::IDOK) {
+        keepPreviousAccount(previous);
         return;
+    }
     m_pProductPage->takeSelectedAccount();
     m_pProductPage->stopImageLoader();
     m_pProductPage->clearResults();
     getAffiliateContext()->m_history.removeAll();
     if (CTovAffiliateHistoryPage* historyPage = getAffiliateContext()->m_pHistoryPage)
         historyPage->refreshList();
+    updateButtons(nullptr, nullptr);
+}
+
+void CTovAffiliateDlgBar::keepPreviousAccount(const QString& previous)
+{
+    // The results and the history stay those of the previous account, and so must the
+    // choice: a product or part inserted next carries the chosen account's link.
+    const int entry = m_comboAccount->findText(previous, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (entry >= 0) {
+        m_comboAccount->SetCurSel(entry);
+        m_strAccountName = previous;
+        return;
+    }
+    // The previous account was deleted: there is none to go back to, and the results
+    // must not be paged or searched on with an account that no longer exists.
+    m_pProductPage->takeSelectedAccount();
     updateButtons(nullptr, nullptr);
 }
 

@@ -77,7 +77,8 @@ public:
     // when it still exists (window creation, and after the settings dialog).
     void refreshAccounts();
     // The user chose an account entry: when it differs from the current one (ignoring
-    // case) asks message 9088 and, on OK, clears the results and the history.
+    // case) asks message 9088 and, on OK, clears the results and the history; on Cancel
+    // the previous account is chosen again.
     void onAccountChanged();
     // Enables each command button from page's can... operations (the active page when
     // null); Insert also needs view (the application's active view when null) to take
@@ -116,6 +117,8 @@ protected:
 
 private:
     QPushButton* makeTextButton(int id, int textId);
+    // Cancel on the switch: back to the entry whose text is previous.
+    void keepPreviousAccount(const QString& previous);
     void showViewMenu();
     void toggleView();
     CTovAffiliatePropertyPage* activePage() const;

@@ -15,7 +15,7 @@ const plat::StringResource kStrings[] = {
     {IDS_SEARCH, "検索(&R)"},
     {IDS_INSERT, "挿入(&I)"},
     // Settings dialogs.
-    {IDS_ENTER_SETTING_NAME, "アフィリエイト設定名を入力してくだい。"},
+    {IDS_ENTER_SETTING_NAME, "アフィリエイト設定名を入力してください。"},
     {IDS_CONFIRM_DELETE_ACCOUNT, "このユーザアカウントを削除してもよろしいですか。"},
     {IDS_CHOOSE_SERVER, "どれか１つのサーバーを選択してください。"},
     // History columns.
@@ -105,6 +105,8 @@ const plat::StringResource kStrings[] = {
     {IDS_WIZARD_TYPE_LINK_TITLE, "挿入形式とリンク方法の指定"},
     {IDS_WIZARD_TYPE_LINK_SUBTITLE, "アフィリエイトの挿入形式とリンク方法を指定します。ページに商品情報を挿入するか、ポップアップで表示するかを選択してください。"},
     {IDS_CONFIRM_ACCOUNT_SWITCH, "使用するアフィリエイト設定を切り替え、商品検索結果と挿入履歴をクリアします。\nよろしいですか？"},
+    // The module's own texts beyond the table above.
+    {IDS_CHECKING_IDS, "デベロッパーIDとアフィリエイトIDを確認中です。"},
 };
 
 } // namespace

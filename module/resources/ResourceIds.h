@@ -215,5 +215,7 @@ inline constexpr int IDS_WIZARD_TYPE_LINK_CAPTION = 9085;
 inline constexpr int IDS_WIZARD_TYPE_LINK_TITLE = 9086;
 inline constexpr int IDS_WIZARD_TYPE_LINK_SUBTITLE = 9087;
 inline constexpr int IDS_CONFIRM_ACCOUNT_SWITCH = 9088;
+// The module's own texts, numbered apart from the table above so that it keeps its numbers.
+inline constexpr int IDS_CHECKING_IDS = 9100; // progress of the identifier check
 
 } // namespace tovaff

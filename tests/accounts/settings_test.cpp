@@ -264,8 +264,8 @@ TEST_F(Settings, NewAndExistingAccountsUseTheirOwnTemplatesAndTitles)
     EXPECT_EQ(seam.openedDialogs(), (QList<int>{IDD_ACCOUNT_NEW, IDD_ACCOUNT_EDIT}));
 }
 
-// A check that gets no usable answer, or that the user gives up, says 9027 and keeps the
-// dialog open with the account as it was; a service that never answers can be given up.
+// A check that gets no usable answer says 9027 and keeps the dialog open with the
+// account as it was; a service that never answers can be given up, which says nothing.
 // A service in trouble says so in its own words, where it has any.
 TEST_F(Settings, FailedOrCancelledCheckKeepsTheAccountUnchanged)
 {
@@ -280,13 +280,13 @@ TEST_F(Settings, FailedOrCancelledCheckKeepsTheAccountUnchanged)
         {"no connection", [&] { simulator.stop(); }, false},
         {"a page that is not the service's answer", [&] { server()->path = "/"; }, false},
         {"an empty answer", [&] { simulator.addFault(sim::Fault::emptyBody()); }, false},
-        {"cancelled while the answer stalls", [&] { simulator.addFault(sim::Fault::stall(0)); }, true},
+        {"cancelled while the answer stalls", [&] { simulator.addFault(sim::Fault::stall(0)); }, true, {}},
         {"cancelled against a server that never answers",
          [&] {
              server()->hostName = "127.0.0.1";
              server()->port = QString::number(silent.port());
          },
-         true},
+         true, {}},
         {"maintenance", [&] { simulator.addFault(sim::Fault::service("Maintenance", QString::fromUtf8("メンテナンス中です"))); },
          false, QString::fromUtf8("メンテナンス中です")},
         {"a server error without a word", [&] { simulator.addFault(sim::Fault::service("ServerError")); }, false},
@@ -305,23 +305,81 @@ TEST_F(Settings, FailedOrCancelledCheckKeepsTheAccountUnchanged)
         writeAccounts({"Shop"});
         CTovAffiliateRakutenUser* shop = account("Shop");
         const QStringList before = fields(shop);
+        // A changed identifier the service would take: only the fault stands in the way.
+        simulator.addAffiliateId("changed-affiliate");
         c.arrange();
 
         plat::ScopedSeam seam;
-        seam.answerMessageBox(IDOK);
-        if (c.cancel)
-            seam.onDialog(CTovAffiliateLoading::IDD, [](DialogDriver& d) { d.press(IDCANCEL); });
-        else
+        if (!c.said.isEmpty())
+            seam.answerMessageBox(IDOK);
+        if (c.cancel) {
+            seam.onDialog(CTovAffiliateLoading::IDD, [](DialogDriver& d) {
+                // The progress says what is being done: the identifiers are checked.
+                EXPECT_EQ(d.text(CTovAffiliateLoading::IDC_TEXT), text(IDS_CHECKING_IDS));
+                EXPECT_EQ(d.title(), text(IDS_CHECKING_IDS));
+                d.press(IDCANCEL);
+            });
+        } else {
             seam.letRun(CTovAffiliateLoading::IDD);
+        }
         seam.onDialog(IDD_ACCOUNT_EDIT, [](DialogDriver& d) {
-            fillIn(d, "renamed", "demo-developer", "demo-affiliate");
+            fillIn(d, "renamed", "demo-developer", "changed-affiliate");
             EXPECT_TRUE(d.dialog().isVisible());
+            EXPECT_EQ(d.text(CTovAffiliateRakutenUserDlg::IDC_AFFILIATE_ID), "changed-affiliate");
             d.press(IDCANCEL);
         });
         EXPECT_EQ(shop->edit(), 0);
         EXPECT_EQ(seam.openedDialogs(), (QList<int>{IDD_ACCOUNT_EDIT, CTovAffiliateLoading::IDD}));
-        EXPECT_EQ(messageTexts(), QStringList{c.said});
+        EXPECT_EQ(messageTexts(), c.said.isEmpty() ? QStringList{} : QStringList{c.said});
+        EXPECT_EQ(seam.pendingAnswers(), 0);
         EXPECT_EQ(fields(shop), before);
+    }
+}
+
+// Identifiers taken before are not checked again: with the service out of reach an
+// account can still be renamed. A changed identifier is checked, and fails.
+TEST_F(Settings, OnlyChangedIdentifiersAreCheckedAgain)
+{
+    struct Case {
+        const char* what;
+        QString name, developer, affiliate;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"renamed", "renamed", "demo-developer", "demo-affiliate", false},
+        {"renamed, spaces around the identifiers", "renamed", " demo-developer ", "demo-affiliate ", false},
+        {"developer ID changed", "Shop", "other-developer", "demo-affiliate", true},
+        {"affiliate ID changed", "Shop", "demo-developer", "other-affiliate", true},
+        {"identifier in other case", "Shop", "DEMO-developer", "demo-affiliate", true},
+    };
+    simulator.stop();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAccounts({"Shop"});
+        CTovAffiliateRakutenUser* shop = account("Shop");
+        const QStringList before = fields(shop);
+        plat::ScopedSeam seam;
+        if (c.checked) {
+            seam.letRun(CTovAffiliateLoading::IDD);
+            seam.answerMessageBox(IDOK);
+        }
+        seam.onDialog(IDD_ACCOUNT_EDIT, [&](DialogDriver& d) {
+            fillIn(d, c.name, c.developer, c.affiliate);
+            EXPECT_EQ(d.dialog().isVisible(), c.checked);
+            if (d.dialog().isVisible())
+                d.press(IDCANCEL);
+        });
+        EXPECT_EQ(shop->edit(), c.checked ? 0 : 1);
+        if (c.checked) {
+            EXPECT_EQ(seam.openedDialogs(), (QList<int>{IDD_ACCOUNT_EDIT, CTovAffiliateLoading::IDD}));
+            EXPECT_EQ(messageTexts(), QStringList{text(IDS_CONNECTION_FAILED)});
+            EXPECT_EQ(fields(shop), before);
+        } else {
+            EXPECT_EQ(seam.openedDialogs(), QList<int>{IDD_ACCOUNT_EDIT});
+            EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('\n').toStdString();
+            EXPECT_EQ(fields(shop), (QStringList{"renamed", "demo-developer", "demo-affiliate"}));
+        }
+        CTovAffModule::releaseAll();
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,7 +35,7 @@ struct QuotedText {
 
 const QuotedText kQuoted[] = {
     {9001, "前(&P)"},
-    {9006, "アフィリエイト設定名を入力してくだい。"},
+    {9006, "アフィリエイト設定名を入力してください。"},
     {9008, "どれか１つのサーバーを選択してください。"},
     {9018, "楽天アフィリエイト"},
     {9024, "製品情報をダウンロード中です。"},
@@ -70,7 +71,9 @@ TEST(ModuleStrings, EveryIdFrom9001To9088HasAText)
     for (int id = 9001; id <= 9088; ++id) {
         EXPECT_FALSE(plat::loadString(id).isEmpty()) << id;
     }
-    EXPECT_EQ(tovaff::moduleResources().stringIds().size(), 88);
+    // The module's own texts lie outside the table's numbers.
+    const QList<int> ids = tovaff::moduleResources().stringIds();
+    EXPECT_EQ(std::count_if(ids.begin(), ids.end(), [](int id) { return id >= 9001 && id <= 9088; }), 88);
 }
 
 TEST(ModuleStrings, HelpTextsBeginAsQuoted)

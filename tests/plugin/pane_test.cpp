@@ -17,6 +17,7 @@
 #include "PropertySheet.h"
 #include "CTovAffiliatePropertySheet.h"
 #include "CTovAffiliateRakutenUser.h"
+#include "CTovAffiliateSearchService.h"
 #include "CTovAppEngineer.h"
 #include "CTovComboBoxEx.h"
 #include "CTovSheetTabCtrl.h"
@@ -31,6 +32,7 @@
 #include "TempRoot.h"
 #include "WindowDriver.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
@@ -309,9 +311,11 @@ TEST_F(PaneTest, AccountsRefreshAfterAddRenameAndDelete)
     closePane(bar);
 }
 
-TEST_F(PaneTest, ChoosingAnotherAccountAsksAndKeepsTheChoiceEitherWay)
+// Cancel keeps the results and the history, and with them the account they belong to:
+// the previous entry is chosen again. OK takes the new one.
+TEST_F(PaneTest, ChoosingAnotherAccountAsksAndCancelGoesBackToThePreviousOne)
 {
-    addAccount(QStringLiteral("shop"));
+    auto* shop = addAccount(QStringLiteral("shop"));
     auto* blog = addAccount(QStringLiteral("blog"));
     Bar* bar = makePane();
     plat::WindowDriver pane(bar->controls());
@@ -320,19 +324,88 @@ TEST_F(PaneTest, ChoosingAnotherAccountAsksAndKeepsTheChoiceEitherWay)
     seam.answerMessageBox(plat::IDCANCEL);
     ASSERT_TRUE(pane.select(Bar::IDC_ACCOUNT, 1));
     EXPECT_EQ(plat::TestSeam::messageBoxes().size(), 1);
-    EXPECT_EQ(getAffiliateContext()->getSelectedAccount(), blog);
-    EXPECT_EQ(bar->accountName(), blog->getDisplayName());
+    EXPECT_EQ(getAffiliateContext()->getSelectedAccount(), shop);
+    EXPECT_EQ(pane.text(Bar::IDC_ACCOUNT), shop->getDisplayName());
+    EXPECT_EQ(bar->accountName(), shop->getDisplayName());
 
     // The current entry again, whatever the case of its text: nothing is asked.
-    ASSERT_TRUE(pane.select(Bar::IDC_ACCOUNT, 1));
+    shop->setName(QStringLiteral("SHOP"));
+    bar->refreshAccounts();
+    ASSERT_TRUE(pane.select(Bar::IDC_ACCOUNT, 0));
     EXPECT_EQ(plat::TestSeam::messageBoxes().size(), 1);
 
     seam.answerMessageBox(plat::IDOK);
-    ASSERT_TRUE(pane.select(Bar::IDC_ACCOUNT, 0));
+    ASSERT_TRUE(pane.select(Bar::IDC_ACCOUNT, 1));
     EXPECT_EQ(plat::TestSeam::messageBoxes().size(), 2);
     EXPECT_EQ(plat::TestSeam::messageBoxes()[1].answer, plat::IDOK);
-    EXPECT_EQ(bar->accountName(), getAccountList()->accounts[0]->getDisplayName());
+    EXPECT_EQ(getAffiliateContext()->getSelectedAccount(), blog);
+    EXPECT_EQ(bar->accountName(), blog->getDisplayName());
     EXPECT_EQ(seam.pendingAnswers(), 0);
+    closePane(bar);
+}
+
+// The account in use was deleted: Cancel has nothing to go back to, so the first entry
+// stays chosen, and the product page lets go of the deleted account.
+TEST_F(PaneTest, CancelAfterTheAccountInUseWasDeletedKeepsTheNewChoice)
+{
+    auto* shop = addAccount(QStringLiteral("shop"));
+    auto* blog = addAccount(QStringLiteral("blog"));
+    Bar* bar = makePane();
+    bar->productPage()->takeSelectedAccount();
+    ASSERT_NE(bar->productPage()->service(), nullptr);
+    ASSERT_EQ(bar->productPage()->service()->getAccount(), shop);
+
+    plat::ScopedSeam seam;
+    getAccountList()->accounts.removeOne(shop);
+    delete shop;
+    seam.answerMessageBox(plat::IDCANCEL);
+    bar->refreshAccounts();
+    EXPECT_EQ(plat::TestSeam::messageBoxes().size(), 1);
+    EXPECT_EQ(getAffiliateContext()->getSelectedAccount(), blog);
+    EXPECT_EQ(bar->accountName(), blog->getDisplayName());
+    EXPECT_EQ(bar->productPage()->service()->getAccount(), blog);
+    closePane(bar);
+}
+
+// A name too long for the narrow box is shown whole in the tip and in the dropped-down
+// list, which grows to the longest entry.
+TEST_F(PaneTest, LongAccountNamesShowWholeInTheTipAndTheDroppedDownList)
+{
+    addAccount(QStringLiteral("shop"));
+    auto* longest = addAccount(QStringLiteral("とても長い名前のアフィリエイト設定、ブログの右側に置く商品の紹介用"));
+    addAccount(QStringLiteral("blog"));
+    Bar* bar = makePane(160);
+    auto* combo = static_cast<CTovComboBoxEx*>(bar->controls().item(Bar::IDC_ACCOUNT));
+    plat::WindowDriver pane(bar->controls());
+    EXPECT_EQ(combo->toolTip(), getAccountList()->accounts[0]->getDisplayName());
+
+    plat::ScopedSeam seam;
+    seam.answerMessageBox(plat::IDOK);
+    ASSERT_TRUE(pane.select(Bar::IDC_ACCOUNT, 1));
+    EXPECT_EQ(combo->toolTip(), longest->getDisplayName());
+    const int textWidth = combo->view()->fontMetrics().horizontalAdvance(longest->getDisplayName());
+    ASSERT_GT(textWidth, combo->width());
+
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_GE(list->viewport()->width(), textWidth);
+    // Every entry's text fits in its row as the list shows it.
+    for (int row = 0; row < combo->count(); ++row) {
+        const QRect cell = list->visualRect(combo->model()->index(row, 0));
+        EXPECT_GE(cell.width(), list->fontMetrics().horizontalAdvance(combo->itemText(row))) << row;
+    }
+    combo->hidePopup();
+
+    // A shorter list narrows the dropped-down list again, never below the box.
+    getAccountList()->accounts.removeOne(longest);
+    delete longest;
+    seam.answerMessageBox(plat::IDOK);
+    bar->refreshAccounts();
+    combo->showPopup();
+    EXPECT_LT(combo->view()->width(), textWidth);
+    EXPECT_GE(combo->view()->width(), combo->width());
+    combo->hidePopup();
     closePane(bar);
 }
 
@@ -360,7 +433,7 @@ TEST_F(PaneTest, AnAccountSwitchConfirmedEmptiesTheHistoryAndItsList)
     EXPECT_EQ(bar->historyPage()->list()->GetItemCount(), 2);
 
     seam.answerMessageBox(plat::IDOK);
-    ASSERT_TRUE(pane.select(Bar::IDC_ACCOUNT, 0));
+    ASSERT_TRUE(pane.select(Bar::IDC_ACCOUNT, 1));
     EXPECT_TRUE(history.insertions().isEmpty());
     EXPECT_EQ(bar->historyPage()->list()->GetItemCount(), 0);
     closePane(bar);

@@ -3,7 +3,13 @@
 // the thumbnails each row ends with, stopping the loader, and dragging products.
 #include "AffiliateServer.h"
 #include "BackgroundWork.h"
+#include "AffiliateAccountList.h"
+#include "CHisView.h"
 #include "CParamEngineer.h"
+#include "CTovAdapterIF.h"
+#include "CTovAppEngineer.h"
+#include "Document.h"
+#include "CTovAffiliateRakutenUser.h"
 #include "CTovAffiliateContext.h"
 #include "CTovAffiliateDlgBar.h"
 #include "CTovAffiliateInsertionIF.h"
@@ -324,6 +330,77 @@ TEST_F(ProductPageTest, ASecondDragLetsGoOfTheFirstsInsertion)
     EXPECT_EQ(params->objectFromDragData<CTovAffiliateInsertionIF>(firstDrag.get()), nullptr); // released, and gone
     ASSERT_NE(list()->dragInsertion(), nullptr);
     EXPECT_EQ(list()->dragInsertion()->referenceCount(), 1);
+}
+
+// ---------------------------------------------------------------- account switch
+
+class DesignPageView : public CHisView {
+public:
+    int getViewKind() const override { return CHisView::DesignView; }
+};
+
+// A host with one page open in a view that takes insertions.
+class OnePageHost : public CTovAppEngineer {
+public:
+    OnePageHost() { page.createNodes(QStringLiteral("<html><body><p>x</p></body></html>"), -1, nullptr, false); }
+    void focusGoesOutOf(int, bool) override {}
+    CHisView* getHisActiveView() const override { return const_cast<DesignPageView*>(&view); }
+    CTovAdapterIF* getCurrentAdapterIF() override { return &adapter; }
+    QString body() { return page.getBODYElement()->getChildSource(); }
+
+    Document page{QStringLiteral("page"), Document::Html};
+    CTovPageAdapter adapter{&page};
+    DesignPageView view;
+};
+
+// The results belong to the account they were searched with. Cancel on the question
+// before a switch keeps them, and the account chosen again is theirs: a product inserted
+// next carries that account's affiliate link. OK clears them, and the next search and
+// insertion are the new account's.
+TEST_F(ProductPageTest, CancelledAccountSwitchKeepsTheAccountTheResultsBelongTo)
+{
+    OnePageHost host;
+    simulator.addAffiliateId("other-affiliate");
+    auto* other = new CTovAffiliateRakutenUser;
+    other->setName("other");
+    setIds(*other, "demo-developer", "other-affiliate");
+    getAccountList()->accounts.append(other);
+    bar->refreshAccounts();
+    CTovAffiliateUser* demo = getAffiliateContext()->getSelectedAccount();
+    ASSERT_NE(demo, other);
+
+    const auto insertFirstRow = [this, &host] {
+        seam->onDialog(tovaff::IDD_WIZARD_ITEMS, [](plat::DialogDriver& d) {
+            d.press(plat::ID_WIZNEXT);
+            d.press(plat::ID_WIZFINISH);
+        });
+        EXPECT_TRUE(pageDriver().select(IDC_PRODUCT_LIST, 0));
+        EXPECT_TRUE(pane().press(Bar::IDC_INSERT));
+        EXPECT_EQ(seam->pendingDialogActions(), 0);
+        waitForThumbnails();
+        return host.body();
+    };
+
+    search();
+    waitForThumbnails();
+    seam->answerMessageBox(plat::IDCANCEL);
+    ASSERT_TRUE(pane().select(Bar::IDC_ACCOUNT, 1));
+    EXPECT_EQ(pane().text(Bar::IDC_ACCOUNT), demo->getDisplayName());
+    EXPECT_EQ(getAffiliateContext()->getSelectedAccount(), demo);
+    EXPECT_EQ(list()->GetItemCount(), 30);
+    QString inserted = insertFirstRow();
+    EXPECT_TRUE(inserted.contains("/aff/demo-affiliate/")) << inserted.toStdString();
+    EXPECT_FALSE(inserted.contains("other-affiliate"));
+
+    seam->answerMessageBox(plat::IDOK);
+    ASSERT_TRUE(pane().select(Bar::IDC_ACCOUNT, 1));
+    EXPECT_EQ(pane().text(Bar::IDC_ACCOUNT), other->getDisplayName());
+    EXPECT_EQ(list()->GetItemCount(), 0);
+    search();
+    waitForThumbnails();
+    inserted = insertFirstRow();
+    EXPECT_TRUE(inserted.contains("/aff/other-affiliate/")) << inserted.toStdString();
+    EXPECT_EQ(seam->pendingAnswers(), 0);
 }
 
 // ---------------------------------------------------------------- pictures
