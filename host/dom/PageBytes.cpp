@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 
 namespace {
@@ -75,8 +76,10 @@ bool startsCharacter(char b)
 // at most one chunk.
 constexpr qsizetype kChunk = 4096;
 
-// Reads [in, in + left) onto text at used, a U+FFFD for each byte that is no text.
-void decodeInto(Iconv& cd, const char* in, size_t left, QString& text, qsizetype& used, int& errors)
+// Reads [in, in + left) onto text at used, a U+FFFD for each byte that is no text, or
+// for each code unit of unit bytes: a unit that is no text is passed over whole, so that
+// what follows it is read in step. errors counts the bytes.
+void decodeInto(Iconv& cd, const char* in, size_t left, QString& text, qsizetype& used, int& errors, int unit = 1)
 {
     while (left > 0) {
         if (text.size() - used < 8)
@@ -95,10 +98,35 @@ void decodeInto(Iconv& cd, const char* in, size_t left, QString& text, qsizetype
         if (text.size() - used < 1)
             text.resize(text.size() * 2 + 64);
         text[used++] = QChar(QChar::ReplacementCharacter);
-        ++in;
-        --left;
-        ++errors;
+        for (int k = 0; k < unit && left > 0; ++k) {
+            ++in;
+            --left;
+            ++errors;
+        }
     }
+}
+
+bool isIso2022Jp(const QByteArray& upperName)
+{
+    return upperName == "ISO-2022-JP" || upperName == "CSISO2022JP";
+}
+
+// The length of the ISO-2022-JP escape sequence at data (ASCII, JIS X 0201 Roman and
+// katakana, JIS X 0208 old and new, JIS X 0212); 0 for none of them.
+qsizetype escapeLength(const char* data, qsizetype left)
+{
+    static const char* const escapes[] = {"\x1B(B", "\x1B(J", "\x1B(I", "\x1B$@", "\x1B$B", "\x1B$(D"};
+    for (const char* e : escapes) {
+        const qsizetype length = qsizetype(std::strlen(e));
+        if (left >= length && std::memcmp(data, e, size_t(length)) == 0)
+            return length;
+    }
+    return 0;
+}
+
+bool isDoubleByte(const QByteArray& shift)
+{
+    return shift.startsWith("\x1B$");
 }
 
 bool isUnicode(const QByteArray& name)
@@ -160,57 +188,131 @@ PageBytes::PageBytes(QByteArray bytes, QByteArray encoding)
         m_undecodable = utf8.hasError() ? 1 : 0;
         return;
     }
-    m_mapped = !isStateful(m_encoding);
+    const QByteArray upper = m_encoding.toUpper();
+    if (isIso2022Jp(upper)) {
+        readShifted();
+        return;
+    }
+    const bool chunked = !isStateful(m_encoding);
+    const bool utf16 = upper.startsWith("UTF-16");
+    const int unit = utf16 ? 2 : 1;
     const qsizetype n = m_bytes.size();
     const char* data = m_bytes.constData();
     m_text.resize(n + 64);
     qsizetype used = 0;
     for (qsizetype pos = 0; pos < n;) {
         qsizetype end = n;
-        if (m_mapped && n - pos > kChunk) {
+        if (chunked && n - pos > kChunk) {
             end = pos + kChunk;
             while (end < n && !startsCharacter(data[end]))
                 ++end;
         }
-        m_marks.emplace_back(used, pos);
-        decodeInto(cd, data + pos, size_t(end - pos), m_text, used, m_undecodable);
+        m_marks.push_back({used, pos, {}});
+        decodeInto(cd, data + pos, size_t(end - pos), m_text, used, m_undecodable, unit);
         pos = end;
     }
     m_text.resize(used);
     if (m_text.capacity() - used > used / 4 + 64)
         m_text.squeeze();
+    if (chunked)
+        m_map = Map::Chunks;
+    // Each code unit of the text is two bytes of the file, the byte order mark (read as
+    // U+FEFF), unreadable units and an odd last byte (one U+FFFD each) included.
+    else if (utf16 && m_text.size() == (m_bytes.size() + 1) / 2)
+        m_map = Map::CodeUnits;
 }
 
-qsizetype PageBytes::byteOffset(qsizetype offset) const
+void PageBytes::readShifted()
 {
-    if (offset == m_text.size())
-        return m_bytes.size();
-    if (offset == 0)
-        return 0;
-    if (!m_mapped || offset < 0 || offset > m_text.size() || m_marks.empty())
+    // The file is read one shift at a time, each stretch from the escape sequence that
+    // begins it: the escape sequences themselves are no characters, so each stretch's
+    // characters are found again by reading it alone, shifted as it was.
+    Iconv cd(hostUtf16(), m_encoding.constData());
+    const qsizetype n = m_bytes.size();
+    const char* data = m_bytes.constData();
+    m_text.resize(n + 64);
+    qsizetype used = 0;
+    QByteArray shift;
+    qsizetype from = 0;
+    auto readStretch = [&](qsizetype end) {
+        m_marks.push_back({used, from, shift});
+        cd.reset();
+        if (!shift.isEmpty())
+            decodeInto(cd, shift.constData(), size_t(shift.size()), m_text, used, m_undecodable);
+        decodeInto(cd, data + from, size_t(end - from), m_text, used, m_undecodable);
+    };
+    for (qsizetype pos = 0; pos < n;) {
+        const qsizetype length = data[pos] == '\x1B' ? escapeLength(data + pos, n - pos) : 0;
+        if (length > 0) {
+            readStretch(pos);
+            const QByteArray escape(data + pos, length);
+            shift = escape == "\x1B(B" ? QByteArray() : escape;
+            pos += length;
+            from = pos;
+            continue;
+        }
+        // A long stretch of single bytes may be cut anywhere between them.
+        if (pos - from >= kChunk && !isDoubleByte(shift) && startsCharacter(data[pos])) {
+            readStretch(pos);
+            from = pos;
+        }
+        ++pos;
+    }
+    readStretch(n);
+    m_text.resize(used);
+    m_text.squeeze();
+    m_map = Map::ShiftedChunks;
+}
+
+qsizetype PageBytes::locate(qsizetype offset, QByteArray* shift) const
+{
+    if (shift)
+        shift->clear();
+    if (m_map == Map::CodeUnits)
+        return offset < 0 || offset > m_text.size() ? -1 : offset == m_text.size() ? m_bytes.size() : offset * 2;
+    if (m_map == Map::None) {
+        if (offset == 0)
+            return 0;
+        return offset == m_text.size() ? m_bytes.size() : -1;
+    }
+    if (offset < 0 || offset > m_text.size() || m_marks.empty())
         return -1;
+    // The last chunk that begins at or before offset: for a character right after an
+    // escape sequence, the one that sequence begins.
     auto mark = std::upper_bound(m_marks.begin(), m_marks.end(), offset,
-                                 [](qsizetype o, const std::pair<qsizetype, qsizetype>& m) { return o < m.first; });
+                                 [](qsizetype o, const Mark& m) { return o < m.character; });
     --mark;
-    qsizetype c = mark->first;
-    qsizetype b = mark->second;
+    if (shift)
+        *shift = mark->shift;
+    const qsizetype end = mark + 1 == m_marks.end() ? m_bytes.size() : (mark + 1)->byte;
+    if (offset == m_text.size() && m_map == Map::Chunks)
+        return m_bytes.size();
+    qsizetype c = mark->character;
+    qsizetype b = mark->byte;
     if (c == offset)
         return b;
     // One character at a time from the chunk's start: an output of one UTF-16 unit
     // holds one character (two units when it lies beyond the first plane).
     Iconv cd(hostUtf16(), m_encoding.constData());
     const char* data = m_bytes.constData();
-    const qsizetype n = m_bytes.size();
-    while (c < offset && b < n) {
+    while (c < offset && b < end) {
         char16_t units[2];
         qsizetype produced = 0;
         const char* in = data + b;
         for (size_t room : {size_t(2), size_t(4)}) {
+            cd.reset();
+            if (!mark->shift.isEmpty()) {
+                const char* s = mark->shift.constData();
+                size_t sLeft = size_t(mark->shift.size());
+                char16_t none[2];
+                char* out = reinterpret_cast<char*>(none);
+                size_t outLeft = sizeof none;
+                cd(&s, &sLeft, &out, &outLeft);
+            }
             in = data + b;
-            size_t left = size_t(n - b);
+            size_t left = size_t(end - b);
             char* out = reinterpret_cast<char*>(units);
             size_t outLeft = room;
-            cd.reset();
             const size_t r = cd(&in, &left, &out, &outLeft);
             const int error = errno;
             produced = (reinterpret_cast<char16_t*>(out) - units);
@@ -225,6 +327,26 @@ qsizetype PageBytes::byteOffset(qsizetype offset) const
         b = in - data;
     }
     return c == offset ? b : -1;
+}
+
+qsizetype PageBytes::byteOffset(qsizetype offset) const
+{
+    return locate(offset, nullptr);
+}
+
+bool PageBytes::appendSlice(qsizetype from, qsizetype to, QByteArray& out) const
+{
+    QByteArray shiftFrom;
+    QByteArray shiftTo;
+    const qsizetype begin = locate(from, &shiftFrom);
+    const qsizetype end = begin >= 0 ? locate(to, &shiftTo) : -1;
+    if (begin < 0 || end < begin)
+        return false;
+    out += shiftFrom;
+    out.append(m_bytes.constData() + begin, end - begin);
+    if (!shiftTo.isEmpty())
+        out += "\x1B(B";
+    return true;
 }
 
 QByteArray PageBytes::encode(QStringView text, const QByteArray& encoding)
@@ -361,12 +483,14 @@ QByteArray PageOrigin::bytesOf(const QString& written, const QByteArray& encodin
     out.reserve(read.bytes().size() + 64);
     qsizetype done = 0; // characters of written
     for (const Run& r : runs) {
-        const qsizetype from = sameEncoding ? read.byteOffset(r.fileFrom) : -1;
-        const qsizetype to = from >= 0 ? read.byteOffset(r.fileFrom + r.size) : -1;
-        if (to < 0)
-            continue; // cannot be cut out of the file's bytes: encoded with what follows
+        if (!sameEncoding)
+            break;
+        const qsizetype before = out.size();
         out += PageBytes::encode(QStringView(written).mid(done, r.from - done), encoding);
-        out.append(read.bytes().constData() + from, to - from);
+        if (!read.appendSlice(r.fileFrom, r.fileFrom + r.size, out)) {
+            out.truncate(before); // cannot be cut out of the file's bytes: encoded with what follows
+            continue;
+        }
         done = r.from + r.size;
     }
     out += PageBytes::encode(QStringView(written).mid(done), encoding);

@@ -25,9 +25,15 @@ public:
     int undecodable() const { return m_undecodable; }
 
     // The offset in bytes() of the character at offset in text() (text().size() gives
-    // bytes().size()); -1 where the encoding keeps a state across characters or offset
-    // lies inside a character.
+    // bytes().size()); -1 where the bytes cannot be cut there (an encoding this class
+    // does not follow, UTF-16 with unreadable bytes) or offset lies inside a character.
     qsizetype byteOffset(qsizetype offset) const;
+    // Appends the bytes text()[from, to) was read from, as they stand on their own: in
+    // ISO-2022-JP with the shift in effect at from put before them and a shift back to
+    // ASCII after them where they end shifted, so that what is written before and after
+    // them in the same encoding reads as it did. False (and nothing appended) where the
+    // bytes cannot be cut at from or to.
+    bool appendSlice(qsizetype from, qsizetype to, QByteArray& out) const;
 
     // Text in an encoding as browsers read it back: a character the encoding lacks, or
     // holds only in a form browsers decode differently (EUC-JP's three-byte 0x8F
@@ -42,9 +48,20 @@ private:
     QByteArray m_encoding;
     QString m_text;
     int m_undecodable = 0;
-    bool m_mapped = false;
-    // (character, byte) where each chunk read on its own began, in order.
-    std::vector<std::pair<qsizetype, qsizetype>> m_marks;
+    // How characters are found in the bytes: not at all, by chunks read on their own
+    // (encodings that hold ASCII and keep no state), by chunks that begin with the
+    // shift in effect there (ISO-2022-JP), or two bytes a code unit (UTF-16).
+    enum class Map { None, Chunks, ShiftedChunks, CodeUnits } m_map = Map::None;
+    struct Mark {
+        qsizetype character;
+        qsizetype byte;
+        QByteArray shift; // the escape sequence in effect; empty for ASCII
+    };
+    // Where each chunk read on its own began, in order.
+    std::vector<Mark> m_marks;
+    void readShifted();
+    // The byte offset of the character at offset and the shift in effect there.
+    qsizetype locate(qsizetype offset, QByteArray* shift) const;
 };
 
 // Where the text a page was last read from came from: runs of it that are the file's

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -48,6 +49,18 @@ QString shape(const Node* n)
         if (c->getNodeType() == Node::ELEMENT_NODE)
             s += c->getNodeName() + "(" + shape(c) + ")";
     return s;
+}
+
+QByteArray utf16(QStringView text, QSysInfo::Endian order)
+{
+    QByteArray bytes;
+    for (QChar c : text) {
+        const char hi = char(c.unicode() >> 8);
+        const char lo = char(c.unicode() & 0xFF);
+        bytes += order == QSysInfo::LittleEndian ? QByteArray{&lo, 1} + QByteArray{&hi, 1}
+                                                 : QByteArray{&hi, 1} + QByteArray{&lo, 1};
+    }
+    return bytes;
 }
 
 Element* first(Document* doc, const char* tag)
@@ -316,6 +329,16 @@ TEST(HtmlPageFile, BytesNoEditTouchedAreSavedAsRead)
         {"unreadable Shift_JIS", "<meta charset=shift_jis><p>\x81\x20" "a\x82</p><p>end</p>\x81", "CP932", 3},
         {"a charset that lies", "<meta charset=euc-jp><p>\x82\xA0\x82\xA2\x8A\xBF</p><p>end</p>", "EUC-JP-MS", 3},
         {"no charset, Shift_JIS", "<p>\x87\x40\xED\x40</p><p>end</p>", "CP932", 0},
+        // Shifts that a fresh encoding would not write: JIS X 0208 announced twice, a
+        // Roman shift, and the text ending shifted before a tag
+        {"ISO-2022-JP", "<meta charset=iso-2022-jp><p>\x1B$B$\"\x1B$B$$\x1B(J~\x1B(B</p><p>\x1B$@$&\x1B(B</p>",
+         "ISO-2022-JP", 0},
+        {"UTF-16LE", utf16(u"\uFEFF<p>\u3042\uFF5E</p><p>end</p>", QSysInfo::LittleEndian), "UTF-16LE", 0},
+        {"UTF-16BE with a lone surrogate",
+         utf16(u"\uFEFF<p>a", QSysInfo::BigEndian) + QByteArray("\xD8\x00", 2) + utf16(u"b</p><p>end</p>", QSysInfo::BigEndian),
+         "UTF-16BE", 2},
+        {"UTF-16LE ending in half a unit", utf16(u"\uFEFF<p>\u3042</p><p>end</p>", QSysInfo::LittleEndian) + "!",
+         "UTF-16LE", 1},
     };
     tovtest::TempRoot root;
     for (const auto& c : cases) {
@@ -336,9 +359,28 @@ TEST(HtmlPageFile, BytesNoEditTouchedAreSavedAsRead)
         ASSERT_NE(DomUtil(doc.get()).insertSubTree("<b>new</b>", -1), nullptr);
         ASSERT_TRUE(HtmlPageFile::save(doc.get(), root.file("edited.html")).ok());
         QByteArray expected = c.bytes;
-        expected.insert(expected.indexOf("</p>"), "<b>new</b>");
+        expected.insert(expected.indexOf(HtmlPageFile::encode("</p>", c.encoding)),
+                        HtmlPageFile::encode("<b>new</b>", c.encoding));
         EXPECT_EQ(tovtest::readAll(root.file("edited.html")), expected);
     }
+}
+
+// ISO-2022-JP keeps a shift across characters: bytes cut out of a shifted stretch are
+// shifted again where they start and shifted back where they end, so that what comes
+// between reads as written and the file stays valid.
+TEST(HtmlPageFile, AnInsertionInsideAShiftedStretchShiftsAroundIt)
+{
+    tovtest::TempRoot root;
+    const QString path = root.file("page.html");
+    ASSERT_TRUE(tovtest::writeAll(path, "<meta charset=iso-2022-jp><p>\x1B$B$\"$$$&\x1B(B</p>"));
+    auto doc = newPage();
+    ASSERT_TRUE(HtmlPageFile::load(doc.get(), path).ok());
+    Node* text = first(doc.get(), "p")->getFirstChild();
+    ASSERT_EQ(text->getNodeValue(), QString::fromUtf8("あいう"));
+    doc->setCaret({text, 1});
+    ASSERT_NE(DomUtil(doc.get()).insertSubTree("<i>x</i>", -1), nullptr);
+    EXPECT_EQ(HtmlPageFile::bytesOf(doc.get()),
+              "<meta charset=iso-2022-jp><p>\x1B$B$\"\x1B(B<i>x</i>\x1B$B$$$&\x1B(B</p>");
 }
 
 // Pages no one should have to open: each reads, and saved unchanged and after an
