@@ -4,6 +4,7 @@
 #include "CTqmCommon.h"
 
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QMimeData>
@@ -11,18 +12,50 @@
 #include <QPointer>
 #include <QScrollBar>
 
+#include <iterator>
+
 namespace {
 
-// The text view breaks lines at a carriage return, and would give a CR LF back as LF
-// alone: each CR is shown as the symbol for it, so that offsets in the view are offsets
-// in the page and every line keeps its own line break.
-constexpr char16_t kShownCarriageReturn = 0x240D;
+// The text view breaks lines at a carriage return and would give a CR LF back as LF
+// alone, and it turns a paragraph separator (U+2029) into a line break of its own: each
+// is shown as a symbol for it, so that offsets in the view are offsets in the page and
+// every character comes back as it was. A page that holds a symbol itself gets a
+// noncharacter in its place, which no page of text holds (from U+FDD2 on: the text
+// document takes U+FDD0 and U+FDD1 for frame marks of its own).
+struct Stand {
+    char16_t real;
+    char16_t symbol;
+};
+constexpr Stand kStands[] = {{u'\r', 0x240D}, {0x2029, 0x204B}};
+const char* const kStandProperty = "tovShownFor";
 
-QString shownText(const QString& page)
+// The symbols for a page, in the order of kStands.
+QString symbolsFor(const QString& page)
+{
+    QString symbols;
+    char16_t spare = 0xFDD2;
+    for (const Stand& s : kStands) {
+        char16_t symbol = s.symbol;
+        while (page.contains(QChar(symbol)) && spare <= 0xFDEF)
+            symbol = spare++;
+        symbols += QChar(symbol);
+    }
+    return symbols;
+}
+
+QString shownWith(const QString& page, const QString& symbols)
 {
     QString shown = page;
-    shown.replace(QLatin1Char('\r'), QChar(kShownCarriageReturn));
+    for (size_t i = 0; i < std::size(kStands); ++i)
+        shown.replace(QChar(kStands[i].real), symbols[qsizetype(i)]);
     return shown;
+}
+
+// The symbols the document of a view stands in with.
+QString symbolsOf(const QTextDocument* document)
+{
+    const QString symbols = document->property(kStandProperty).toString();
+    return symbols.size() == qsizetype(std::size(kStands)) ? symbols : symbolsFor(QString());
 }
 
 } // namespace
@@ -53,7 +86,7 @@ void SourceView::replaceSource(int start, int end, const QString& markup, int ca
     QTextCursor edit(document());
     edit.setPosition(start);
     edit.setPosition(end, QTextCursor::KeepAnchor);
-    edit.insertText(shownText(markup));
+    edit.insertText(shownWith(markup, symbolsOf(document())));
     QTextCursor cursor = textCursor();
     cursor.setPosition(qBound(0, caret, int(document()->characterCount() - 1)));
     setTextCursor(cursor);
@@ -66,7 +99,9 @@ std::unique_ptr<QTextDocument> SourceView::makeDocument(const QString& page, con
     auto shown = std::make_unique<QTextDocument>();
     shown->setDocumentLayout(new QPlainTextDocumentLayout(shown.get()));
     shown->setDefaultFont(font);
-    shown->setPlainText(shownText(page));
+    const QString symbols = symbolsFor(page);
+    shown->setProperty(kStandProperty, symbols);
+    shown->setPlainText(shownWith(page, symbols));
     return shown;
 }
 
@@ -100,7 +135,9 @@ QString SourceView::pageText() const
     // The raw text keeps no-break spaces, which the plain text turns into spaces.
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar(kShownCarriageReturn), QLatin1Char('\r'));
+    const QString symbols = symbolsOf(document());
+    for (size_t i = 0; i < std::size(kStands); ++i)
+        text.replace(symbols[qsizetype(i)], QChar(kStands[i].real));
     return text;
 }
 
@@ -108,12 +145,17 @@ void SourceView::showSource(const QString& page, int caret, bool asEdit)
 {
     m_quiet = true;
     const int scroll = verticalScrollBar()->value();
-    const QString text = shownText(page);
+    QString symbols = symbolsOf(document());
+    if (!asEdit)
+        symbols = symbolsFor(page);
+    const QString text = shownWith(page, symbols);
     QString shown = document()->toRawText();
     shown.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     if (!asEdit) {
-        if (shown != text)
+        if (shown != text || symbols != symbolsOf(document())) {
             setPlainText(text);
+            document()->setProperty(kStandProperty, symbols);
+        }
     } else if (shown != text) {
         // Only the stretch that differs is replaced: the rest keeps its layout, and undo
         // takes the change back as one step.
@@ -144,6 +186,17 @@ void SourceView::setCaret(int position, int anchor)
     cursor.setPosition(qBound(0, anchor < 0 ? position : anchor, last));
     cursor.setPosition(qBound(0, position, last), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
+}
+
+void SourceView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & Qt::ShiftModifier)
+        && !isReadOnly()) {
+        insertPlainText(QStringLiteral("\n"));
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 bool SourceView::accepts(const QMimeData* data) const

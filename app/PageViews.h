@@ -52,6 +52,9 @@ signals:
     void edited(int position, int removed, int added);
 
 protected:
+    // Shift+Enter makes a line break like Enter: the text control would put in a line
+    // separator (U+2028), which a page keeps as a character.
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

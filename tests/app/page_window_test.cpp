@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -129,6 +130,40 @@ TEST(PageWindow, AnInsertionShowsWhatTheWholePageWrites)
         window.followText();
         EXPECT_EQ(window.page()->getChildSource(), QString::fromUtf8(c.page));
     }
+}
+
+// Characters the text view would take for line breaks of its own (a paragraph or line
+// separator, a carriage return), and the symbol it shows a carriage return as, held in a
+// page: saved unchanged and after typing elsewhere, every byte is as it was read.
+TEST(PageWindow, SeparatorsInAPageComeBackAsTheyWere)
+{
+    tovtest::TempRoot root;
+    plat::ScopedSeam seam;
+    HostMainWindow window(nullptr);
+    const QByteArray page = "<meta charset=utf-8>\r\n<p>one\xE2\x80\xA9two\xE2\x80\xA8three</p>\r\n"
+                            "<p>cr \xE2\x90\x8D and \xE2\x81\x8B</p>\r\n<p>here</p>\r\n";
+    const QString path = root.file("page.html");
+    ASSERT_TRUE(tovtest::writeAll(path, page));
+    ASSERT_TRUE(window.openPage(path));
+    EXPECT_EQ(window.pageSource(), QString::fromUtf8(page));
+    ASSERT_TRUE(window.saveAs(root.file("same.html")));
+    EXPECT_TRUE(tovtest::readAll(root.file("same.html")) == page);
+
+    const int at = int(window.pageSource().indexOf(QStringLiteral("here")));
+    window.sourceView()->setCaret(at);
+    window.sourceView()->textCursor().insertText(QStringLiteral("x"));
+    ASSERT_TRUE(window.isModified());
+    window.followText();
+    EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
+    ASSERT_TRUE(window.saveAs(root.file("typed.html")));
+    QByteArray expected = page;
+    expected.insert(expected.indexOf("here"), "x");
+    EXPECT_TRUE(tovtest::readAll(root.file("typed.html")) == expected);
+
+    // Shift+Enter breaks the line as Enter does, not with a separator character.
+    QKeyEvent shiftEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(window.sourceView(), &shiftEnter);
+    EXPECT_TRUE(window.pageSource().contains(QStringLiteral("x\nhere")));
 }
 
 } // namespace
