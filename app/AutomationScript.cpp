@@ -66,7 +66,7 @@ const QHash<QString, Syntax>& syntaxes()
 const QStringList& menuNames()
 {
     static const QStringList names{QStringLiteral("new"),     QStringLiteral("save"),     QStringLiteral("saveas"),
-                                   QStringLiteral("preview"), QStringLiteral("settings"), QStringLiteral("quit")};
+                                   QStringLiteral("preview"), QStringLiteral("settings"), QStringLiteral("about"), QStringLiteral("quit")};
     return names;
 }
 

@@ -12,7 +12,8 @@
 //   open PATH              open a page (File > Open); a failure shows its message; a big
 //                          page read in the background is shown before the next line
 //   new                    start a new empty page (File > New)
-//   menu NAME              choose a menu item: new, save, saveas, preview, settings, quit
+//   menu NAME              choose a menu item: new, save, saveas, preview, settings, about,
+//                          quit
 //   caret TEXT [N]         put the caret in the source view just before the Nth (default
 //                          1st) occurrence of TEXT
 //   caret-after TEXT [N]   put the caret just after it

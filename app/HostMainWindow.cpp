@@ -12,6 +12,7 @@
 #include "CommandIds.h"
 #include "Desktop.h"
 #include "DomUtil.h"
+#include "About.h"
 #include "HostModule.h"
 #include "MarkupWriter.h"
 #include "PageBytes.h"
@@ -180,6 +181,13 @@ void HostMainWindow::buildMenus()
     action = tools->addAction(QStringLiteral("アフィリエイト設定(&A)..."), this, [this] { affiliateSettings(); });
     action->setObjectName(QStringLiteral("settings"));
     action->setEnabled(m_module && m_module->isLoaded());
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    action = help->addAction(QStringLiteral("バージョン情報(&A)..."), this, [this] {
+        plat::messageBox(this, about::text(), QStringLiteral("tovhost のバージョン情報"),
+                         plat::MB_OK | plat::MB_ICONINFORMATION);
+    });
+    action->setObjectName(QStringLiteral("about"));
 }
 
 void HostMainWindow::attachPane()

@@ -9,14 +9,23 @@
 
 QString HostModule::defaultPath()
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libtovaffiliateZ2a.so"));
-    if (QFileInfo::exists(beside))
-        return beside;
-    return QStringLiteral(TOV_MODULE_BUILD_PATH);
+    return defaultPath(QCoreApplication::applicationDirPath());
+}
+
+QString HostModule::defaultPath(const QString& programFolder)
+{
+    // Only the build's own program takes the build's library: a program copied or
+    // installed elsewhere never reaches back into a build folder.
+    const QString folder = QFileInfo(programFolder).canonicalFilePath();
+    if (!folder.isEmpty() && folder == QFileInfo(QStringLiteral(TOV_PROGRAM_BUILD_DIR)).canonicalFilePath())
+        return QStringLiteral(TOV_MODULE_BUILD_PATH);
+    // Relative to the program, so that a prefix moved elsewhere keeps working.
+    return QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(TOV_MODULE_INSTALL_RELATIVE_PATH)));
 }
 
 HostModule::HostModule(const QString& path)
-    : m_library(path)
+    // An absolute name: a bare one would let the loader search its library path.
+    : m_library(path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath())
 {
 }
 
@@ -41,6 +50,15 @@ bool HostModule::load()
         return false;
     }
     const auto create = reinterpret_cast<CreatePluginFunction>(m_library.resolve(kCreatePluginSymbol));
+    const auto version = reinterpret_cast<ModuleVersionFunction>(m_library.resolve(kModuleVersionSymbol));
+    if (create && (!version || qstrcmp(version(), TOV_VERSION) != 0)) {
+        m_error = QStringLiteral("モジュール %1 は別の版 (%2) のもので、このプログラムの版 %3 では使えません。")
+                      .arg(m_library.fileName(),
+                           version ? QString::fromUtf8(version()) : QStringLiteral("不明"),
+                           QStringLiteral(TOV_VERSION));
+        m_library.unload();
+        return false;
+    }
     if (create)
         m_plugin.reset(create());
     if (!m_plugin) {

@@ -12,8 +12,11 @@ class QWidget;
 
 class HostModule {
 public:
-    // The library the host loads: next to the program, or where the build put it.
+    // The library the host loads: where the build put it for the build's own program,
+    // else the install folder, found relative to the program's folder. Never the
+    // working folder or a folder a page names: only this or an explicit --module.
     static QString defaultPath();
+    static QString defaultPath(const QString& programFolder);
 
     explicit HostModule(const QString& path);
     // Deletes the plug-in object and unloads the library; the caller has destroyed
@@ -23,7 +26,8 @@ public:
     HostModule& operator=(const HostModule&) = delete;
 
     // Loads the library and makes the plug-in object; false with errorString() when the
-    // library is missing or damaged or exports no plug-in object.
+    // library is missing or damaged, exports no plug-in object or was built as another
+    // version.
     bool load();
     bool isLoaded() const;
     QString errorString() const { return m_error; }

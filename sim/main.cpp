@@ -21,9 +21,11 @@ int main(int argc, char** argv)
 
     // The application object gives Qt its plug-in paths (the JPEG writer is a plug-in).
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOV_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shopping service simulator on 127.0.0.1"));
-    parser.addHelpOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0 = any free port)."),
                                         QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption pathOption(QStringLiteral("path"), QStringLiteral("Path of the search endpoint."),
@@ -36,7 +38,24 @@ int main(int argc, char** argv)
                                              QStringLiteral("ID"));
     const QCommandLineOption compactOption(QStringLiteral("compact"), QStringLiteral("Write answers on one line."));
     parser.addOptions({portOption, pathOption, developerOption, affiliateOption, compactOption});
-    parser.process(app);
+    // A bad option is one line and status 2, as a bad port is.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "tovsim: %s (see tovsim --help)\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "tovsim: unexpected argument %s (see tovsim --help)\n",
+                     qPrintable(parser.positionalArguments().constFirst()));
+        return 2;
+    }
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        std::printf("tovsim %s\n", TOV_VERSION);
+        return 0;
+    }
 
     bool ok = false;
     const int port = parser.value(portOption).toInt(&ok);

@@ -51,6 +51,14 @@ bool copyTree(const QString& from, const QString& to, const QString& skip, int p
 bool installDemoProfile(const QString& root, int port, QString* error)
 {
     const QString shipped = CTqmCommon::getShippedDataFolder();
+    // A folder that is missing or cannot be listed would leave a demo without its
+    // account or catalogue and say nothing.
+    const QFileInfo folder(shipped);
+    if (!folder.isDir() || !folder.isReadable() || !folder.isExecutable()) {
+        if (error)
+            *error = QStringLiteral("インストール データのフォルダ %1 を読めません。").arg(QDir::toNativeSeparators(shipped));
+        return false;
+    }
     const QString demo = QDir(shipped).filePath(QStringLiteral("demo"));
     return copyTree(shipped, QDir(root).filePath(QStringLiteral("data")), QStringLiteral("demo"), port, error)
         && copyTree(QDir(demo).filePath(QStringLiteral("data")), QDir(root).filePath(QStringLiteral("data")),

@@ -9,8 +9,11 @@
 #ifndef TOV_SOURCE_DATA_DIR
 #define TOV_SOURCE_DATA_DIR ""
 #endif
-#ifndef TOV_INSTALL_DATA_DIR
-#define TOV_INSTALL_DATA_DIR "/usr/local/share/tovaffiliate"
+#ifndef TOV_BUILD_ROOT
+#define TOV_BUILD_ROOT ""
+#endif
+#ifndef TOV_DATA_FROM_PROGRAM
+#define TOV_DATA_FROM_PROGRAM "../share/tovaffiliate"
 #endif
 
 namespace {
@@ -43,10 +46,21 @@ QString userFolder(QStandardPaths::StandardLocation location)
 
 QString CTqmCommon::getShippedDataFolder()
 {
+    return shippedDataFolderFor(QCoreApplication::applicationDirPath());
+}
+
+QString CTqmCommon::shippedDataFolderFor(const QString& programFolder)
+{
+    // A program of this build folder reads the source tree's data; any other (installed,
+    // or a copy) only what is installed beside it, even when that is missing, so that an
+    // installed program never depends on a source tree that happens to be there.
+    const QString buildRoot = QFileInfo(QString::fromUtf8(TOV_BUILD_ROOT)).canonicalFilePath();
+    const QString program = QFileInfo(programFolder).canonicalFilePath();
     const QString source = QString::fromUtf8(TOV_SOURCE_DATA_DIR);
-    if (!source.isEmpty() && QFileInfo(source).isDir())
+    if (!buildRoot.isEmpty() && !source.isEmpty()
+        && (program == buildRoot || program.startsWith(buildRoot + QLatin1Char('/'))))
         return source;
-    return QString::fromUtf8(TOV_INSTALL_DATA_DIR);
+    return QDir::cleanPath(QDir(programFolder).filePath(QString::fromUtf8(TOV_DATA_FROM_PROGRAM)));
 }
 
 QString CTqmCommon::overrideRoot()

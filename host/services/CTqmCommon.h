@@ -41,9 +41,11 @@ public:
     // A native absolute path in the module's form.
     static QString toModulePath(const QString& nativePath);
 
-    // The data shipped with the program (native path): the source tree's data/ while
-    // developing, the install prefix's share/tovaffiliate otherwise.
+    // The data shipped with the program (native path): the source tree's data/ for the
+    // programs of the build folder, else share/tovaffiliate of the prefix the program is
+    // installed in (found from the program's folder, so a moved prefix works).
     static QString getShippedDataFolder();
+    static QString shippedDataFolderFor(const QString& programFolder);
     // The root set by TOV_PRODUCT_ROOT, or empty.
     static QString overrideRoot();
 };

@@ -29,3 +29,8 @@ extern "C" CTovAffiliateIF* tovaffCreatePlugin()
 {
     return new (std::nothrow) CTovAffUtil;
 }
+
+extern "C" const char* tovaffModuleVersion()
+{
+    return TOV_VERSION;
+}

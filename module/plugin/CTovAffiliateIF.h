@@ -24,3 +24,10 @@ inline constexpr const char* kCreatePluginSymbol = "tovaffCreatePlugin";
 
 // The library's entry point: a new plug-in object (a CTovAffUtil) owned by the caller.
 extern "C" CTovAffiliateIF* tovaffCreatePlugin();
+
+// The version the library was built as. The plug-in object's layout and the host
+// libraries it calls change between versions, so the host makes no object from a
+// library whose version differs from its own (or that does not say).
+using ModuleVersionFunction = const char* (*)();
+inline constexpr const char* kModuleVersionSymbol = "tovaffModuleVersion";
+extern "C" const char* tovaffModuleVersion();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -135,6 +136,22 @@ TEST(ProductFolders, EveryKindLiesBelowTheRootInModuleForm)
     EXPECT_TRUE(QFileInfo(CTqmCommon::getNativePath(CTqmCommon::getProductFolder(16))).isDir());
     ASSERT_TRUE(QDir().mkpath(root.file("data")));
     EXPECT_EQ(CTqmCommon::getProductFolder(16), moduleRoot + "\\data\\");
+}
+
+// The programs of the build folder read the source tree's data; an installed one (or a
+// copy elsewhere) only the data installed beside it, even when that is missing.
+TEST(ProductFolders, ShippedDataIsTheSourceTreesOnlyForTheBuildsPrograms)
+{
+    const QString source = QStringLiteral(TOV_TEST_SOURCE_DATA);
+    EXPECT_EQ(CTqmCommon::shippedDataFolderFor(QStringLiteral(TOV_TEST_BUILD_ROOT "/app")), source);
+    EXPECT_EQ(CTqmCommon::getShippedDataFolder(), source);
+
+    QTemporaryDir prefix(QDir::tempPath() + QStringLiteral("/tov prefix ページ-XXXXXX"));
+    ASSERT_TRUE(prefix.isValid());
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("bin")));
+    EXPECT_EQ(CTqmCommon::shippedDataFolderFor(prefix.filePath("bin")), prefix.filePath("share/tovaffiliate"));
+    // A folder whose name only begins like the build folder's is not inside it.
+    EXPECT_NE(CTqmCommon::shippedDataFolderFor(QStringLiteral(TOV_TEST_BUILD_ROOT "-elsewhere/bin")), source);
 }
 
 TEST(NativePath, ExistingNamesMatchWithoutRegardToCase)
