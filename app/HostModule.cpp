@@ -17,7 +17,7 @@ QString HostModule::defaultPath(const QString& programFolder)
     // Only the build's own program takes the build's library: a program copied or
     // installed elsewhere never reaches back into a build folder.
     const QString folder = QFileInfo(programFolder).canonicalFilePath();
-    if (!folder.isEmpty() && folder == QFileInfo(QStringLiteral(TOV_PROGRAM_BUILD_DIR)).canonicalFilePath())
+    if (!folder.isEmpty() && folder == QStringLiteral(TOV_PROGRAM_BUILD_DIR))
         return QStringLiteral(TOV_MODULE_BUILD_PATH);
     // Relative to the program, so that a prefix moved elsewhere keeps working.
     return QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(TOV_MODULE_INSTALL_RELATIVE_PATH)));

@@ -177,9 +177,11 @@ int main(int argc, char** argv)
 
     QStringList startupMessages;
     DemoSession demo;
+    bool demoReady = false;
     if (options.isSet(demoOption)) {
         QString error;
-        if (!demo.start(&error))
+        demoReady = demo.start(&error);
+        if (!demoReady)
             startupMessages.append(QStringLiteral("デモを準備できませんでした。\n%1").arg(error));
     }
 
@@ -209,7 +211,7 @@ int main(int argc, char** argv)
 
     if (!options.positionalArguments().isEmpty())
         window.openPage(options.positionalArguments().constFirst());
-    else if (options.isSet(demoOption) && demo.port() != 0)
+    else if (demoReady)
         window.openPage(demo.samplePage());
 
     if (!runner)

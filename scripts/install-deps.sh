@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev libxml2-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic xvfb imagemagick
+  dpkg-dev lintian desktop-file-utils file strace
   chromium
 )
 

@@ -54,7 +54,7 @@ QString CTqmCommon::shippedDataFolderFor(const QString& programFolder)
     // A program of this build folder reads the source tree's data; any other (installed,
     // or a copy) only what is installed beside it, even when that is missing, so that an
     // installed program never depends on a source tree that happens to be there.
-    const QString buildRoot = QFileInfo(QString::fromUtf8(TOV_BUILD_ROOT)).canonicalFilePath();
+    const QString buildRoot = QString::fromUtf8(TOV_BUILD_ROOT);
     const QString program = QFileInfo(programFolder).canonicalFilePath();
     const QString source = QString::fromUtf8(TOV_SOURCE_DATA_DIR);
     if (!buildRoot.isEmpty() && !source.isEmpty()
