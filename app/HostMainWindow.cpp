@@ -42,7 +42,6 @@
 struct HostMainWindow::Prepared {
     PageFile::Loaded loaded;
     QString text;
-    std::unique_ptr<QTextDocument> shown; // for the source view, moved to the window's thread
     std::unique_ptr<SourceMap> map;
     std::shared_ptr<PageOrigin> viewOrigin;
 };
@@ -240,7 +239,7 @@ void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path
         m_sourceText = std::move(prepared->text);
         m_map = std::move(prepared->map);
         m_viewOrigin = std::move(prepared->viewOrigin);
-        m_source->adoptDocument(std::move(prepared->shown), qMax(0, m_map->offsetOf(m_page->caret())));
+        m_source->showSourceInSteps(m_sourceText, qMax(0, m_map->offsetOf(m_page->caret())));
         m_previewTimer->start();
     } else {
         refreshViews();
@@ -491,7 +490,7 @@ bool HostMainWindow::openPage(const QString& path)
 
 bool HostMainWindow::isOpening() const
 {
-    return m_reader != nullptr;
+    return m_reader != nullptr || m_source->isFilling();
 }
 
 void HostMainWindow::dispose(std::unique_ptr<Document> page)
@@ -527,9 +526,7 @@ bool HostMainWindow::readPage(const QString& path)
         return false; // one page at a time
     if (QFileInfo info(path); info.isFile() && info.size() >= OpenInBackground) {
         statusBar()->showMessage(QStringLiteral("%1 を開いています...").arg(QDir::toNativeSeparators(path)));
-        QThread* windowThread = thread();
-        const QFont font = m_source->font();
-        m_reader = std::make_unique<std::jthread>([this, path, windowThread, font] {
+        m_reader = std::make_unique<std::jthread>([this, path] {
             auto prepared = std::make_shared<Prepared>();
             prepared->loaded = PageFile::load(path);
             if (Document* page = prepared->loaded.document.get()) {
@@ -540,11 +537,12 @@ bool HostMainWindow::readPage(const QString& path)
                 prepared->text = MarkupWriter::write(page, false, origin ? &copies : nullptr);
                 if (origin)
                     prepared->viewOrigin = std::make_shared<PageOrigin>(origin->ofWriting(copies, prepared->text));
+                // A page as read writes its own text: the one copy of it is kept.
+                if (origin && prepared->text == origin->text) {
+                    prepared->text = origin->text;
+                    prepared->viewOrigin->text = origin->text;
+                }
                 prepared->map = std::make_unique<SourceMap>(*page, prepared->text);
-                // Laying hundreds of thousands of lines into blocks is the longest part of
-                // showing the page: done here, on a document no view has yet.
-                prepared->shown = SourceView::makeDocument(prepared->text, font);
-                prepared->shown->moveToThread(windowThread);
             }
             QMetaObject::invokeMethod(this, [this, path, prepared] { pageRead(path, prepared); }, Qt::QueuedConnection);
         });

@@ -4,6 +4,7 @@
 #include "CTqmCommon.h"
 
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QFile>
 #include <QFontDatabase>
@@ -58,6 +59,12 @@ QString symbolsOf(const QTextDocument* document)
     return symbols.size() == qsizetype(std::size(kStands)) ? symbols : symbolsFor(QString());
 }
 
+// A step of showing a big page's text takes about this long, in stretches of this many
+// characters; a document of this many characters and more is freed off the window's thread.
+constexpr qint64 kFillStepMs = 8;
+constexpr qsizetype kFillChunk = 256 * 1024;
+constexpr int kFreeOnWindowThread = 256 * 1024;
+
 } // namespace
 
 SourceView::SourceView(QWidget* parent)
@@ -78,10 +85,21 @@ SourceView::SourceView(QWidget* parent)
     });
     document()->setParent(this);
     watchDocument();
+    m_fillTimer = new QTimer(this);
+    m_fillTimer->setSingleShot(true);
+    m_fillTimer->setInterval(0);
+    connect(m_fillTimer, &QTimer::timeout, this, &SourceView::fillStep);
+}
+
+SourceView::~SourceView()
+{
+    // A document being taken apart goes before the view.
+    m_disposer.reset();
 }
 
 void SourceView::replaceSource(int start, int end, const QString& markup, int caret)
 {
+    finishFilling();
     m_quiet = true;
     QTextCursor edit(document());
     edit.setPosition(start);
@@ -94,27 +112,88 @@ void SourceView::replaceSource(int start, int end, const QString& markup, int ca
     m_quiet = false;
 }
 
-std::unique_ptr<QTextDocument> SourceView::makeDocument(const QString& page, const QFont& font)
+void SourceView::replaceDocument()
 {
-    auto shown = std::make_unique<QTextDocument>();
-    shown->setDocumentLayout(new QPlainTextDocumentLayout(shown.get()));
-    shown->setDefaultFont(font);
-    const QString symbols = symbolsFor(page);
-    shown->setProperty(kStandProperty, symbols);
-    shown->setPlainText(shownWith(page, symbols));
-    return shown;
+    QPointer<QTextDocument> old = document();
+    auto* fresh = new QTextDocument(this);
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    fresh->setDefaultFont(font());
+    QTextOption option = fresh->defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    fresh->setDefaultTextOption(option);
+    setDocument(fresh);
+    watchDocument();
+    // The text control deletes a document it owns itself; one this view owns goes here.
+    if (!old || old->parent() != this)
+        return;
+    if (old->characterCount() < kFreeOnWindowThread) {
+        delete old.data();
+        return;
+    }
+    old->setParent(nullptr);
+    old->moveToThread(nullptr);
+    m_disposer.reset(); // the one before
+    m_disposer = std::make_unique<std::jthread>([old = std::unique_ptr<QTextDocument>(old.data())]() mutable { old.reset(); });
 }
 
-void SourceView::adoptDocument(std::unique_ptr<QTextDocument> shown, int caret)
+void SourceView::showSourceInSteps(const QString& text, int caret)
 {
+    finishFilling();
     m_quiet = true;
-    // The text control deletes a document it owns itself; one this view owns goes here.
-    QPointer<QTextDocument> old = document();
-    shown->setParent(this);
-    setDocument(shown.release());
-    if (old && old->parent() == this)
-        delete old.data();
-    watchDocument();
+    replaceDocument();
+    document()->setProperty(kStandProperty, symbolsFor(text));
+    // The undo history starts with the whole text, and nothing may be typed before it.
+    document()->setUndoRedoEnabled(false);
+    setReadOnly(true);
+    m_quiet = false;
+    m_fill = {true, text, 0, caret};
+    fillStep();
+}
+
+void SourceView::fillStep()
+{
+    if (!m_fill.active)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    m_quiet = true;
+    const QString symbols = symbolsOf(document());
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    // A stretch at a time, each ending at a line break, until the step's time is spent:
+    // a step lays out only the blocks it adds.
+    while (m_fill.done < m_fill.text.size() && clock.elapsed() < kFillStepMs) {
+        qsizetype stop = qMin(m_fill.text.size(), m_fill.done + kFillChunk);
+        if (stop < m_fill.text.size()) {
+            const qsizetype lineEnd = m_fill.text.indexOf(QLatin1Char('\n'), stop);
+            stop = lineEnd < 0 || lineEnd - stop > kFillChunk ? stop : lineEnd + 1;
+        }
+        end.insertText(shownWith(m_fill.text.mid(m_fill.done, stop - m_fill.done), symbols));
+        m_fill.done = stop;
+    }
+    m_quiet = false;
+    if (m_fill.done < m_fill.text.size()) {
+        m_fillTimer->start();
+        return;
+    }
+    finishFilling();
+}
+
+void SourceView::finishFilling()
+{
+    if (!m_fill.active)
+        return;
+    m_fillTimer->stop();
+    m_quiet = true;
+    if (m_fill.done < m_fill.text.size()) {
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(shownWith(m_fill.text.mid(m_fill.done), symbolsOf(document())));
+    }
+    const int caret = m_fill.caret;
+    m_fill = {};
+    document()->setUndoRedoEnabled(true);
+    setReadOnly(false);
     QTextCursor cursor = textCursor();
     cursor.setPosition(qBound(0, caret, int(document()->characterCount() - 1)));
     setTextCursor(cursor);
@@ -132,6 +211,7 @@ void SourceView::watchDocument()
 
 QString SourceView::pageText() const
 {
+    const_cast<SourceView*>(this)->finishFilling();
     // The raw text keeps no-break spaces, which the plain text turns into spaces.
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
@@ -143,7 +223,12 @@ QString SourceView::pageText() const
 
 void SourceView::showSource(const QString& page, int caret, bool asEdit)
 {
+    finishFilling();
     m_quiet = true;
+    // A new page in place of a big one: a new document, rather than the big one's blocks
+    // freed here.
+    if (!asEdit && document()->characterCount() >= kFreeOnWindowThread)
+        replaceDocument();
     const int scroll = verticalScrollBar()->value();
     QString symbols = symbolsOf(document());
     if (!asEdit)
@@ -181,6 +266,7 @@ void SourceView::showSource(const QString& page, int caret, bool asEdit)
 
 void SourceView::setCaret(int position, int anchor)
 {
+    finishFilling();
     const int last = int(document()->characterCount() - 1);
     QTextCursor cursor = textCursor();
     cursor.setPosition(qBound(0, anchor < 0 ? position : anchor, last));

@@ -7,8 +7,10 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <memory>
+#include <thread>
 
 // The page's source text, edited as text (typing, deleting, cut, copy, paste, undo and
 // redo with the usual keys), with the caret and selection insertions go to. Changes of
@@ -19,6 +21,7 @@ class SourceView : public QPlainTextEdit, public CHisView {
     Q_OBJECT
 public:
     explicit SourceView(QWidget* parent = nullptr);
+    ~SourceView() override;
     // This host edits through its source text: it is the view insertions go into, the
     // part the editor's design view plays.
     int getViewKind() const override { return DesignView; }
@@ -32,12 +35,13 @@ public:
     // Replaces the page text from start to end with markup (a change made elsewhere), as
     // one edit, and puts the caret at offset; reports neither.
     void replaceSource(int start, int end, const QString& markup, int caret);
-    // A document holding the shown form of a page's text, made (on any thread) for a
-    // view to adopt: a big page's text laid into blocks off the window's thread.
-    static std::unique_ptr<QTextDocument> makeDocument(const QString& page, const QFont& font);
-    // Shows such a document (moved to this thread) in place of the current one, with the
-    // caret at offset, reporting neither.
-    void adoptDocument(std::unique_ptr<QTextDocument> shown, int caret);
+    // Shows a big page's text without holding the window up: the text goes into a new
+    // document a stretch at a time from the event loop, the view read-only meanwhile. Any
+    // call below that reads or changes the text first puts the rest in at once. The
+    // caret goes to offset once the whole text is in.
+    void showSourceInSteps(const QString& text, int caret);
+    // The text is still going in.
+    bool isFilling() const { return m_fill.active; }
     // The page's text as the view holds it now, typing included.
     QString pageText() const;
     // Moves the caret (and with anchor >= 0 the selection) as the user would.
@@ -61,10 +65,24 @@ protected:
 
 private:
     bool accepts(const QMimeData* data) const;
+    void watchDocument();
+    // A new empty document in place of the current one, which is taken apart off the
+    // window's thread when it is big (freeing a big text's blocks takes as long as
+    // making them).
+    void replaceDocument();
+    void fillStep();
+    void finishFilling();
 
     QString m_format;
     bool m_quiet = false;
-    void watchDocument();
+    struct Fill {
+        bool active = false;
+        QString text;       // the page's text, shared with its owner
+        qsizetype done = 0; // characters of it in the document
+        int caret = 0;
+    } m_fill;
+    QTimer* m_fillTimer = nullptr; // owned by the view
+    std::unique_ptr<std::jthread> m_disposer; // frees a replaced big document
 };
 
 class PreviewView : public QTextBrowser, public CHisView {

@@ -49,7 +49,8 @@ SourceMap::SourceMap(const Document& document, const QString& source)
     , m_source(source)
 {
     // Markup of the era spends some twenty characters a node: grown once, not step by step.
-    m_spans.reserve(source.size() / 20);
+    m_spans.reserve(size_t(source.size() / 20));
+    m_nodes.reserve(size_t(source.size() / 20));
     layoutChildren(&document);
 }
 
@@ -173,7 +174,13 @@ void SourceMap::layout(const Node* node)
         span.contentEnd = span.end;
     }
     span.generation = m_generation;
-    m_spans.insert(node, span);
+    if (contains(node)) {
+        m_spans[size_t(node->viewSlot())] = span;
+    } else {
+        node->setViewSlot(int(m_spans.size()));
+        m_spans.push_back(span);
+        m_nodes.push_back(node);
+    }
     m_cursor = span.end;
 }
 
@@ -219,14 +226,14 @@ int SourceMap::offsetOf(const DomPosition& position) const
     if (!node)
         return -1;
     if (node->getNodeType() == Node::TEXT_NODE) {
-        if (!m_spans.contains(node))
+        if (!contains(node))
             return -1;
         const Span span = spanOf(node);
         if (isRawText(node))
             return qMin(span.end, span.start + position.offset);
         return advanceText(span.start, node->getNodeValue(), qMin(position.offset, int(node->getNodeValue().size())));
     }
-    if (node != &m_document && !m_spans.contains(node))
+    if (node != &m_document && !contains(node))
         return -1;
     if (const Node* child = node->childAt(position.offset))
         return spanOf(child).start;
@@ -237,7 +244,7 @@ int SourceMap::offsetOf(const DomPosition& position) const
 
 SourceMap::Span SourceMap::spanOf(const Node* node) const
 {
-    Span span = m_spans.value(node);
+    Span span = contains(node) ? m_spans[size_t(node->viewSlot())] : Span();
     // Move i came with generation i + 1: only the later ones apply.
     for (size_t i = size_t(qMax(0, span.generation)); i < m_moves.size(); ++i) {
         const Move& move = m_moves[i];
@@ -251,7 +258,7 @@ SourceMap::Span SourceMap::spanOf(const Node* node) const
 
 bool SourceMap::extentOf(const Node* node, int* start, int* end) const
 {
-    if (!m_spans.contains(node))
+    if (!contains(node))
         return false;
     const Span span = spanOf(node);
     *start = span.start;

@@ -67,7 +67,15 @@ private:
 
     const Document& m_document;
     QString m_source;
-    QHash<const Node*, Span> m_spans;
+    // The spans in the order they were laid out, with their nodes; a node's viewSlot
+    // is its place here.
+    std::vector<Span> m_spans;
+    std::vector<const Node*> m_nodes;
+    bool contains(const Node* node) const
+    {
+        const int slot = node->viewSlot();
+        return slot >= 0 && size_t(slot) < m_nodes.size() && m_nodes[size_t(slot)] == node;
+    }
     std::vector<Move> m_moves;
     int m_generation = 0;
     int m_cursor = 0;

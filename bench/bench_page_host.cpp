@@ -89,8 +89,9 @@ void Open_TablePage(benchmark::State& state)
     HostMainWindow& w = window();
     for (auto _ : state) {
         w.readPage(path);
+        // Waits for the reader's report without spinning: process time is the work's.
         while (w.isOpening())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     w.newPage();
     settle();

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstdint>
 #include <new>
 
 class Document;
@@ -96,6 +97,12 @@ public:
     QString getTextContent() const;
 
     bool namesMatch(const QString& a, const QString& b) const;
+
+    // A number a view keeps in the node for finding what it knows of it (its place in the
+    // view's own table) without a lookup by address; -1 until a view sets it. One view at
+    // a time uses it, and checks what it finds.
+    int viewSlot() const { return m_viewSlot; }
+    void setViewSlot(int slot) const { m_viewSlot = slot; }
     bool isAncestorOf(const Node* node) const;
 
 protected:
@@ -112,8 +119,9 @@ private:
     template <typename Visit> void forEachDescendant(Visit visit) const;
     void decodeValue() const;
 
-    NodeType m_type;
+    NodeType m_type : 8;
     bool m_pooled = false;
+    mutable std::int32_t m_viewSlot = -1;
     Document* m_owner;
     mutable QString m_value;
     // A value not read yet: its length in bytes (an int32), then its UTF-8 bytes.
