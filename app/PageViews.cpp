@@ -167,6 +167,8 @@ void SourceView::fillStep()
         if (stop < m_fill.text.size()) {
             const qsizetype lineEnd = m_fill.text.indexOf(QLatin1Char('\n'), stop);
             stop = lineEnd < 0 || lineEnd - stop > kFillChunk ? stop : lineEnd + 1;
+            if (m_fill.text[stop - 1].isHighSurrogate())
+                ++stop;
         }
         end.insertText(shownWith(m_fill.text.mid(m_fill.done, stop - m_fill.done), symbols));
         m_fill.done = stop;
