@@ -3,10 +3,12 @@
 #include "CommandIds.h"
 #include "ControlBehavior.h"
 #include "DataExchange.h"
+#include "Help.h"
 #include "ResourceChain.h"
 #include "TestSeam.h"
 #include "WindowMessages.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -260,6 +262,13 @@ void Dialog::OnCommand(int id, int notifyCode)
         OnOK();
     else if (id == IDCANCEL)
         OnCancel();
+    else if (id == ID_HELP)
+        OnHelp(0);
+}
+
+void Dialog::OnHelp(int controlId)
+{
+    showHelp({helpTemplateId(), controlId});
 }
 
 void Dialog::OnOK()
@@ -288,6 +297,10 @@ void Dialog::keyPressEvent(QKeyEvent* event)
     if (isChildPage()) {
         // Enter and Escape belong to the window the page is embedded in.
         QWidget::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_F1 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        OnHelp(controlIdHolding(QApplication::focusWidget(), this));
         return;
     }
     const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)

@@ -8,8 +8,8 @@
 // Control events arrive as commands: OnCommand(id, notifyCode) for button clicks
 // (BN_CLICKED), combo-box selections (CBN_SELCHANGE), list-box selections and double
 // clicks when the list box notifies (LBN_SELCHANGE, LBN_DBLCLK) and edit changes
-// (EN_CHANGE). The default OnCommand sends IDOK to OnOK and IDCANCEL to OnCancel;
-// Escape and closing the window send IDCANCEL. OnOK and OnCancel end the dialog with
+// (EN_CHANGE). The default OnCommand sends IDOK to OnOK, IDCANCEL to OnCancel and
+// ID_HELP to OnHelp; Escape and closing the window send IDCANCEL, F1 calls OnHelp. OnOK and OnCancel end the dialog with
 // IDOK and IDCANCEL.
 //
 // A template of DialogStyle::Child makes an embedded page: Create(parent) puts it inside
@@ -104,6 +104,10 @@ public:
     // Delivers a command as the control with the ID would.
     void sendCommand(int id, int notifyCode);
 
+    // The template whose help F1 and the Help button ask for: the dialog's own (a wizard
+    // gives its page shown).
+    virtual int helpTemplateId() const { return m_templateId; }
+
     // What a control shows as its text (edit contents, label, button text, combo box
     // text), and setting it the way the program sets a control's text.
     static QString controlText(const QWidget* control);
@@ -132,6 +136,10 @@ protected:
     virtual void OnOK();
     virtual void OnCancel();
     virtual void OnTimer(int timerId);
+    // The Help button (ID_HELP, controlId 0: the dialog's help) and F1 (the control with
+    // the focus): the base asks the registered help (plat::showHelp) for helpTemplateId
+    // and the control.
+    virtual void OnHelp(int controlId);
 
     void keyPressEvent(QKeyEvent* event) override;
     void timerEvent(QTimerEvent* event) override;

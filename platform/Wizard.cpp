@@ -86,6 +86,12 @@ int WizardSheet::seamTemplateId() const
     return first ? first->templateId() : templateId();
 }
 
+int WizardSheet::helpTemplateId() const
+{
+    const int page = activePageTemplateId();
+    return page ? page : templateId();
+}
+
 int WizardSheet::activePageTemplateId() const
 {
     const WizardPage* page = GetActivePage();

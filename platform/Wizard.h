@@ -76,6 +76,8 @@ public:
     int seamTemplateId() const override;
     // The template of the page shown, 0 before the wizard runs.
     int activePageTemplateId() const;
+    // Help is the page's: the page shown, or the frame's before any page is.
+    int helpTemplateId() const override;
     // Shows another page (its window made on first showing); false when it refuses.
     bool SetActivePage(int index);
 

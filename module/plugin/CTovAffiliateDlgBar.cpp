@@ -19,9 +19,11 @@
 #include "CTovTopDownContainer.h"
 #include "CTqmCommon.h"
 #include "CommandIds.h"
+#include "Help.h"
 #include "HostResources.h"
 #include "ImageList.h"
 #include "Menu.h"
+#include "ModuleHelp.h"
 #include "ResourceChain.h"
 #include "WindowMessages.h"
 
@@ -442,6 +444,12 @@ bool CTovAffiliateDlgBar::PreTranslateKey(QKeyEvent* event)
     // buttons below act on the page shown.
     if (const int step = plat::PropertySheet::pageStepOf(event); step && m_sheet) {
         m_sheet->stepActivePage(step);
+        return true;
+    }
+    if (event->key() == Qt::Key_F1 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const CTovAffiliatePropertyPage* page = activePage();
+        tovaff::openHelp(tovaff::paneHelpTopic(plat::controlIdHolding(QApplication::focusWidget(), this),
+                                               page ? page->templateId() : 0));
         return true;
     }
     if (event->key() != Qt::Key_F6)

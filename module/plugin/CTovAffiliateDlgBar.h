@@ -110,7 +110,8 @@ protected:
     void OnSize(int cx, int cy) override;
     void OnDestroy() override;
     void OnShowChanged(bool shown) override;
-    // F6 leaves the pane for the host; Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and
+    // F6 leaves the pane for the host; F1 opens the help of the control with the focus
+    // (or of the page shown); Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and
     // Ctrl+PageUp switch the sheet's tabs.
     bool PreTranslateKey(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -9,6 +9,7 @@
 #include "DataExchange.h"
 #include "Desktop.h"
 #include "Dialog.h"
+#include "Help.h"
 #include "DialogDriver.h"
 #include "Menu.h"
 #include "MessageBox.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -180,6 +183,50 @@ protected:
 private:
     int m_buttons;
 };
+
+// F1 on a control of a page (or the Help command) asks the registered help for that
+// page and control; the latest registration is asked first and may pass a request on.
+TEST_F(WindowTest, F1AndHelpAskForThePageShownAndTheControlWithTheFocus)
+{
+    QList<QPair<int, int>> asked, passedOn;
+    const plat::HelpRegistration outer([&](const plat::HelpRequest& r) {
+        passedOn.append({r.templateId, r.controlId});
+        return true;
+    });
+    const auto registration = std::make_unique<plat::HelpRegistration>([&](const plat::HelpRequest& r) {
+        if (r.templateId != kPageOne && r.templateId != kPageTwo)
+            return false;
+        asked.append({r.templateId, r.controlId});
+        return true;
+    });
+    using S = plat::WizardSheet;
+    Page one(kPageOne, kTitleOne, kSubOne, S::Next);
+    Page two(kPageTwo, kTitleTwo, kSubTwo, S::Back | S::Finish);
+    CTovWzdSheet sheet{QString()};
+    sheet.AddPage(&one);
+    sheet.AddPage(&two);
+    sheet.SetWizardMode();
+    const auto f1On = [](plat::DialogDriver& d, int id) {
+        d.window()->activateWindow();
+        QApplication::setActiveWindow(d.window());
+        d.control(id)->setFocus(Qt::TabFocusReason);
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &f1);
+    };
+    m_seam.onDialog(kPageOne, [&](DialogDriver& d) {
+        f1On(d, 200);
+        d.press(plat::ID_WIZNEXT);
+        f1On(d, 211);
+        d.dialog().sendCommand(plat::ID_HELP, plat::BN_CLICKED);
+        d.press(IDCANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(asked, (QList<QPair<int, int>>{{kPageOne, 200}, {kPageTwo, 211}, {kPageTwo, 0}}));
+    EXPECT_TRUE(passedOn.isEmpty());
+    // A window none of the later handlers knows goes on to the earlier one.
+    EXPECT_TRUE(plat::showHelp({kNumbers, 100}));
+    EXPECT_EQ(passedOn, (QList<QPair<int, int>>{{kNumbers, 100}}));
+}
 
 TEST_F(WindowTest, WizardGoesNextBackFinishAndCancelWithThePagesButtons)
 {
