@@ -35,7 +35,7 @@ const QHash<QString, Syntax>& syntaxes()
         {QStringLiteral("insert"), {0, 0, {}}},
         {QStringLiteral("insert-html"), {1, 1, {}}},
         {QStringLiteral("type"), {1, 1, {}}},
-        {QStringLiteral("key"), {1, 1, {}}},
+        {QStringLiteral("key"), {1, 2, {Text, Number}}},
         {QStringLiteral("expect-notice"), {1, 1, {}}},
         {QStringLiteral("save"), {0, 1, {}}},
         {QStringLiteral("screenshot"), {1, 2, {}}},
@@ -150,8 +150,11 @@ QString checkArguments(const QString& name, const QStringList& args)
         && !QStringList{QStringLiteral("back"), QStringLiteral("next"), QStringLiteral("finish"), QStringLiteral("cancel")}
                 .contains(args[0]))
         return QStringLiteral("wizard: '%1' is not back, next, finish or cancel").arg(args[0]);
-    if (name == QLatin1String("focus") && args[0] != QLatin1String("source") && args[0] != QLatin1String("preview"))
-        return QStringLiteral("focus: '%1' is neither source nor preview").arg(args[0]);
+    if (name == QLatin1String("focus") && args[0] != QLatin1String("source") && args[0] != QLatin1String("preview")) {
+        bool isId = false;
+        if (args[0].toInt(&isId) < 0 || !isId)
+            return QStringLiteral("focus: '%1' is neither source, preview nor a control ID").arg(args[0]);
+    }
     if ((name == QLatin1String("caret") || name == QLatin1String("caret-after") || name == QLatin1String("select"))
         && (args[0].isEmpty() || (args.size() > 1 && args[1].toInt() < 1)))
         return QStringLiteral("%1 needs a text and an occurrence from 1").arg(name);

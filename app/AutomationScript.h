@@ -18,7 +18,9 @@
 //                          1st) occurrence of TEXT
 //   caret-after TEXT [N]   put the caret just after it
 //   select TEXT [N]        select the Nth occurrence of TEXT in the source view
-//   focus source|preview   give the keyboard focus to a view (the active view follows it)
+//   focus source|preview|ID
+//                          give the keyboard focus to a view (the active view follows
+//                          it) or to the control with the ID
 //   press ID               press the button with the ID
 //   settext ID TEXT        replace the text of the edit or combo box with the ID
 //   choose ID ROW          choose row ROW (from 0) of the combo box or list with the ID
@@ -33,9 +35,10 @@
 //   type TEXT              type TEXT into the source view at its caret, key by key (\n
 //                          presses Enter); the page follows after a pause or the next
 //                          insertion, save or preview
-//   key KEYS               press a key with its modifiers in the source view, written as
-//                          in menus: Ctrl+Z (undo), Ctrl+Y (redo), Ctrl+X, Ctrl+C, Ctrl+V,
-//                          Backspace, Del, Shift+Left ...
+//   key KEYS [ID]          press a key with its modifiers in the source view (or, with
+//                          an ID, in the control with the ID, which gets the focus first),
+//                          written as in menus: Ctrl+Z (undo), Ctrl+Y (redo), Ctrl+X,
+//                          Ctrl+C, Ctrl+V, Backspace, Del, Shift+Left, F1, Ctrl+Tab ...
 //   expect-notice TEXT     the notice above the source view contains TEXT
 //   save [PATH]            File > Save, or File > Save As PATH
 //   screenshot PATH [pane] save a PNG picture of the open dialog, else the main window
