@@ -14,6 +14,7 @@
 #include "DomUtil.h"
 #include "About.h"
 #include "HostModule.h"
+#include "HtmlRules.h"
 #include "MarkupWriter.h"
 #include "PageBytes.h"
 #include "PageSource.h"
@@ -37,6 +38,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 struct HostMainWindow::Prepared {
@@ -223,6 +225,7 @@ void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path
     m_path = path;
     m_modified = false;
     m_textDirty = false;
+    m_editFrom = -1;
     m_followTimer->stop();
     m_page->trackChanges(true);
     m_notice->setText(notice);
@@ -339,6 +342,14 @@ void HostMainWindow::textEdited(int position, int removed, int added)
 {
     if (m_viewOrigin)
         m_viewOrigin->edit(position, removed, added);
+    const qsizetype tail = qMax<qsizetype>(0, m_source->document()->characterCount() - 1 - (position + added));
+    if (m_editFrom < 0) {
+        m_editFrom = position;
+        m_editTail = tail;
+    } else {
+        m_editFrom = qMin<qsizetype>(m_editFrom, position);
+        m_editTail = qMin(m_editTail, tail);
+    }
     m_textDirty = true;
     if (!m_modified) {
         m_modified = true;
@@ -353,6 +364,10 @@ void HostMainWindow::followText()
     if (!m_textDirty)
         return;
     m_textDirty = false;
+    const bool part = followPart();
+    m_editFrom = -1;
+    if (part)
+        return;
     const QString text = m_source->pageText();
     const QTextCursor cursor = m_source->textCursor();
     // The same document is read again: the module's adapter and the views keep it.
@@ -380,6 +395,90 @@ void HostMainWindow::followText()
     }
     caretMoved(cursor.anchor(), cursor.position());
     CAVWatcher::getInstance()->viewUpdated(hisView(m_activeView), 0, nullptr);
+}
+
+namespace {
+
+// Whether an element read on its own reads as it does in the page, below the open
+// elements `open` (the page's, outermost first, the element's own last): no start tag in
+// it closes more than it closed there.
+bool readsAlike(const Node* parent, HtmlRules::OpenElements& open)
+{
+    for (const Node* child = parent->getFirstChild(); child; child = child->getNextSibling()) {
+        if (child->getNodeType() != Node::ELEMENT_NODE)
+            continue;
+        const QString& name = static_cast<const Element*>(child)->getTagName();
+        if (HtmlRules::closedByStartTag(name, open) != 0)
+            return false;
+        open.push_back(name);
+        const bool alike = readsAlike(child, open);
+        open.pop_back();
+        if (!alike)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool HostMainWindow::followPart()
+{
+    if (!m_map || m_editFrom < 0 || m_map->pendingMoves() >= 256)
+        return false;
+    const qsizetype oldLength = m_sourceText.size();
+    const qsizetype newLength = m_source->document()->characterCount() - 1;
+    const qsizetype oldTo = oldLength - m_editTail;
+    if (oldTo < m_editFrom || newLength - m_editTail < m_editFrom)
+        return false;
+    auto* element = const_cast<Element*>(m_map->enclosingElement(int(m_editFrom), int(oldTo)));
+    auto* parsed = dynamic_cast<ParsedElement*>(element);
+    int start = 0;
+    int end = 0;
+    if (!parsed || !m_map->extentOf(element, &start, &end))
+        return false;
+    // The element as it stands now, start and end tag included: read on its own, it must
+    // come out as one element closed by its own end tag, spelled as it stands, and read
+    // as it would in the whole page.
+    const QString markup = m_source->pageText(start, int(end + newLength - oldLength));
+    std::unique_ptr<DocumentFragment> read(m_page->parseFragment(markup));
+    Node* only = read ? read->getFirstChild() : nullptr;
+    auto* again = only && !only->getNextSibling() && only->getNodeType() == Node::ELEMENT_NODE
+        ? dynamic_cast<ParsedElement*>(only)
+        : nullptr;
+    if (!again || again->getTagName() != element->getTagName() || again->endTag.isEmpty()
+        || again->endTag.from() + again->endTag.size() != markup.size() || again->startTag.view() != parsed->startTag.view())
+        return false;
+    HtmlRules::OpenElements open;
+    for (const Node* a = element; a && a->getNodeType() == Node::ELEMENT_NODE; a = a->getParentNode()) {
+        const auto* p = dynamic_cast<const ParsedElement*>(a);
+        if (!p || !p->implied)
+            open.push_back(static_cast<const Element*>(a)->getTagName());
+    }
+    std::reverse(open.begin(), open.end());
+    // Deep down the page's reader adds to the deepest element instead: that part is read
+    // with the whole page.
+    if (open.size() > 256 || !readsAlike(again, open) || MarkupWriter::write(again, true) != markup)
+        return false;
+
+    const QTextCursor cursor = m_source->textCursor();
+    m_page->trackChanges(false);
+    while (Node* child = element->getFirstChild())
+        delete element->removeChild(child);
+    while (Node* child = again->getFirstChild())
+        element->appendChild(again->removeChild(child));
+    m_page->trackChanges(true);
+    if (m_viewOrigin && m_page->origin()) {
+        auto origin = std::make_shared<PageOrigin>(*m_page->origin());
+        origin->pieces.push_back(m_viewOrigin->pieceOf(start, markup));
+        m_page->setOrigin(std::move(origin));
+    }
+    m_sourceText.clear(); // the map's copy is then the only one, changed in place
+    m_map->replace(element, markup);
+    m_sourceText = m_map->source();
+    m_previewTimer->start();
+    caretMoved(cursor.anchor(), cursor.position());
+    CAVWatcher::getInstance()->viewUpdated(hisView(m_activeView), 0, nullptr);
+    return true;
 }
 
 void HostMainWindow::stampFile()

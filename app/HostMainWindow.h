@@ -118,6 +118,10 @@ private:
     bool refreshPart(Node* changed);
     void relayout();
     void textEdited(int position, int removed, int added);
+    // Brings the page up to typed text by reading again only the innermost element
+    // around what was typed; false (nothing changed) when that element would not read
+    // the same in the whole page, and the whole page has to be read again.
+    bool followPart();
     void updatePreview();
     // The file as it was when the page was read from it or saved to it.
     void stampFile();
@@ -141,6 +145,10 @@ private:
     QString m_sourceText;
     bool m_modified = false;
     bool m_textDirty = false;                  // typed text the page does not hold yet
+    // What was typed since the page last followed the text: from m_editFrom on, up to
+    // the last m_editTail characters, which are as they were (m_editFrom < 0: nothing).
+    qsizetype m_editFrom = -1;
+    qsizetype m_editTail = 0;
     std::shared_ptr<PageOrigin> m_viewOrigin;  // which of the shown text is the file's
     struct FileStamp {
         bool known = false;

@@ -52,6 +52,8 @@ QString shownWith(const QString& page, const QString& symbols)
     return shown;
 }
 
+QString pageTextOf(QString text, const QTextDocument* document);
+
 // The symbols the document of a view stands in with.
 QString symbolsOf(const QTextDocument* document)
 {
@@ -211,17 +213,33 @@ void SourceView::watchDocument()
     });
 }
 
+QString SourceView::pageText(int from, int to) const
+{
+    QTextCursor part(document());
+    part.setPosition(from);
+    part.setPosition(to, QTextCursor::KeepAnchor);
+    return pageTextOf(part.selectedText(), document());
+}
+
 QString SourceView::pageText() const
 {
     const_cast<SourceView*>(this)->finishFilling();
     // The raw text keeps no-break spaces, which the plain text turns into spaces.
-    QString text = document()->toRawText();
+    return pageTextOf(document()->toRawText(), document());
+}
+
+namespace {
+
+QString pageTextOf(QString text, const QTextDocument* document)
+{
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    const QString symbols = symbolsOf(document());
+    const QString symbols = symbolsOf(document);
     for (size_t i = 0; i < std::size(kStands); ++i)
         text.replace(symbols[qsizetype(i)], QChar(kStands[i].real));
     return text;
 }
+
+} // namespace
 
 void SourceView::showSource(const QString& page, int caret, bool asEdit)
 {

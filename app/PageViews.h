@@ -44,6 +44,8 @@ public:
     bool isFilling() const { return m_fill.active; }
     // The page's text as the view holds it now, typing included.
     QString pageText() const;
+    // The page's text from `from` to `to` as the view holds it now.
+    QString pageText(int from, int to) const;
     // Moves the caret (and with anchor >= 0 the selection) as the user would.
     void setCaret(int position, int anchor = -1);
 

@@ -1,5 +1,6 @@
 #include "SourceMap.h"
 
+#include "HtmlRules.h"
 #include "MarkupWriter.h"
 #include "PageSource.h"
 
@@ -254,6 +255,32 @@ SourceMap::Span SourceMap::spanOf(const Node* node) const
         }
     }
     return span;
+}
+
+const Element* SourceMap::enclosingElement(int from, int to) const
+{
+    const Element* found = nullptr;
+    const Node* container = &m_document;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (const Node* child = container->getFirstChild(); child; child = child->getNextSibling()) {
+            if (child->getNodeType() != Node::ELEMENT_NODE)
+                continue;
+            const Span span = spanOf(child);
+            if (span.start > from)
+                break;
+            if (span.contentStart > from || span.contentEnd < to)
+                continue;
+            const auto* element = static_cast<const Element*>(child);
+            if (span.start < span.contentStart && span.contentEnd < span.end
+                && HtmlRules::contentOf(element->getTagName()) == HtmlRules::Content::Markup)
+                found = element;
+            container = child;
+            deeper = true;
+            break;
+        }
+    }
+    return found;
 }
 
 bool SourceMap::extentOf(const Node* node, int* start, int* end) const

@@ -25,6 +25,10 @@ public:
     // The source offset that shows a document position; -1 for a node not in the map.
     int offsetOf(const DomPosition& position) const;
 
+    // The innermost element whose content (between a start tag and an end tag, both in
+    // the source) holds the source from `from` to `to` and is read as markup (not the
+    // raw text of a script or a style); null when none does.
+    const Element* enclosingElement(int from, int to) const;
     // Where a node's markup starts and ends in the source; false for a node not in it.
     bool extentOf(const Node* node, int* start, int* end) const;
     // The markup of node (in the map) was rewritten as markup: the source takes it in

@@ -448,16 +448,20 @@ PageOrigin PageOrigin::ofWriting(const MarkupWriter::CopyLog& copies, const QStr
     PageOrigin* origin = &result;
     origin->file = file;
     origin->text = written;
-    const QChar* base = text.constData();
+    QHash<const QChar*, const std::vector<Run>*> sources;
+    sources.insert(text.constData(), &runs);
+    for (const auto& piece : pieces)
+        sources.insert(piece->text.constData(), &piece->runs);
     for (const MarkupWriter::CopiedSpan& c : copies) {
-        if (c.source != base)
+        const std::vector<Run>* read = sources.value(c.source);
+        if (!read)
             continue;
         const qsizetype end = c.from + c.size;
-        auto run = std::upper_bound(runs.begin(), runs.end(), c.from,
+        auto run = std::upper_bound(read->begin(), read->end(), c.from,
                                     [](qsizetype at, const Run& r) { return at < r.from; });
-        if (run != runs.begin())
+        if (run != read->begin())
             --run;
-        for (; run != runs.end() && run->from < end; ++run) {
+        for (; run != read->end() && run->from < end; ++run) {
             const qsizetype from = qMax(c.from, run->from);
             const qsizetype to = qMin(end, run->from + run->size);
             if (from >= to)
@@ -471,6 +475,23 @@ PageOrigin PageOrigin::ofWriting(const MarkupWriter::CopyLog& copies, const QStr
         }
     }
     return result;
+}
+
+std::shared_ptr<const PageOrigin::Piece> PageOrigin::pieceOf(qsizetype from, const QString& piece) const
+{
+    auto made = std::make_shared<Piece>();
+    made->text = piece;
+    const qsizetype end = from + piece.size();
+    auto run = std::upper_bound(runs.begin(), runs.end(), from, [](qsizetype at, const Run& r) { return at < r.from; });
+    if (run != runs.begin())
+        --run;
+    for (; run != runs.end() && run->from < end; ++run) {
+        const qsizetype a = qMax(from, run->from);
+        const qsizetype b = qMin(end, run->from + run->size);
+        if (a < b)
+            made->runs.push_back({a - from, b - a, run->fileFrom + (a - run->from)});
+    }
+    return made;
 }
 
 QByteArray PageOrigin::bytesOf(const QString& written, const QByteArray& encoding) const

@@ -76,6 +76,16 @@ struct PageOrigin {
     std::shared_ptr<const PageBytes> file;
     QString text;
     std::vector<Run> runs;
+    // Parts of the page read again on their own (typing followed in one element), whose
+    // nodes share piece text: which of each is the file's text.
+    struct Piece {
+        QString text;
+        std::vector<Run> runs;
+    };
+    std::vector<std::shared_ptr<const Piece>> pieces;
+
+    // The piece for piece text, which is text[from, from + piece.size()) of this origin.
+    std::shared_ptr<const Piece> pieceOf(qsizetype from, const QString& piece) const;
 
     // The whole file's text, every character from the file.
     static std::shared_ptr<const PageOrigin> ofFile(std::shared_ptr<const PageBytes> file);

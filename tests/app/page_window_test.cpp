@@ -1,6 +1,11 @@
 // The page window with its file: a file changed or deleted by another program while the
 // page is open, and a page opened with bytes its encoding cannot read.
 #include "CommandIds.h"
+#include "DOM.h"
+#include "Document.h"
+#include "HtmlPageFile.h"
+#include "NodeList.h"
+#include "PageBytes.h"
 #include "HostMainWindow.h"
 #include "MessageBox.h"
 #include "PageViews.h"
@@ -129,6 +134,81 @@ TEST(PageWindow, AnInsertionShowsWhatTheWholePageWrites)
             window.sourceView()->undo();
         window.followText();
         EXPECT_EQ(window.page()->getChildSource(), QString::fromUtf8(c.page));
+    }
+}
+
+// The tree of a page as the writer gives it, and element names nested: what a page read
+// from its text as a whole holds.
+QString shapeOf(const Node* n)
+{
+    QString s;
+    for (const Node* c = n->getFirstChild(); c; c = c->getNextSibling()) {
+        if (c->getNodeType() == Node::ELEMENT_NODE)
+            s += c->getNodeName() + QLatin1Char('(') + shapeOf(c) + QLatin1Char(')');
+        else if (c->getNodeType() == Node::TEXT_NODE)
+            s += QLatin1Char('"') + c->getNodeValue() + QLatin1Char('"');
+    }
+    return s;
+}
+
+// Typing is followed by reading again only the element around it where that reads as the
+// whole page would: the page then holds what reading the whole text gives, and saving
+// keeps every byte that was not typed.
+TEST(PageWindow, TypingIsFollowedInTheElementAroundItAsTheWholePageWouldRead)
+{
+    const struct {
+        const char* at;    // typed just after this text of the source
+        const char* typed;
+        bool inPlace;      // followed in the element around it (else the whole page is read)
+    } cases[] = {
+        {"<td>b1", "x", true},
+        {"<td>b1", "<b>bold</b>", true},
+        {"<td>b1", "&amp; &lt;", true},
+        {"<td>\x87\x40", "\xE2\x91\xA1 <i>i", true},       // an element left open inside the cell
+        {"<td>b1", "</td><td>new", false},              // closes the cell
+        {"<td>b1", "<td>", false},                      // a start tag that closes the cell
+        {"<td>b1", "<b class=\"x", false},              // a tag being typed
+        {"<td>b1", "<!-- open", false},                 // a comment being typed
+        {"<td>b1", "<script>x", false},                 // raw text that runs on
+        {"<td>b1", "</tr>", false},                     // a stray end tag
+        {"<table border=1", " width=3", true},          // inside a start tag: the element around it
+    };
+    const QByteArray page = "<html><head><meta charset=Shift_JIS></head><body>\r\n<table border=1>\r\n"
+                            "<tr><td>a1</td><td>\x87\x40\xED\x40</td></tr>\r\n<tr><td>b1</td><td>b2<p>para</td></tr>\r\n"
+                            "</table>\r\n<p>after\xFA\x54</p>\r\n</body></html>\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        tovtest::TempRoot root;
+        plat::ScopedSeam seam;
+        HostMainWindow window(nullptr);
+        const QString path = root.file("page.html");
+        ASSERT_TRUE(tovtest::writeAll(path, page));
+        ASSERT_TRUE(window.openPage(path));
+        const QString at = HtmlPageFile::decode(c.at, "CP932");
+        const int offset = int(window.pageSource().indexOf(at) + at.size());
+        ASSERT_GE(offset, at.size());
+        window.sourceView()->setCaret(offset);
+        const QString typed = QString::fromUtf8(c.typed);
+        for (QChar ch : typed) // key by key, each its own edit
+            window.sourceView()->textCursor().insertText(QString(ch));
+        window.followText();
+
+        const QString text = window.pageSource();
+        EXPECT_EQ(window.page()->getChildSource(), text);
+        std::unique_ptr<Document> whole(DOM::getDOM()->createHTMLDocument());
+        whole->createNodes(text, int(text.size()), nullptr, false);
+        EXPECT_EQ(shapeOf(window.page()), shapeOf(whole.get()));
+        // An element read on its own leaves the text it was read from beside the page's.
+        ASSERT_NE(window.page()->origin(), nullptr);
+        EXPECT_EQ(window.page()->origin()->pieces.size(), c.inPlace ? 1u : 0u);
+        ASSERT_TRUE(window.saveAs(root.file("typed.html")));
+        QByteArray expected = page;
+        expected.insert(expected.indexOf(c.at) + qstrlen(c.at), HtmlPageFile::encode(typed, "CP932"));
+        EXPECT_TRUE(tovtest::readAll(root.file("typed.html")) == expected);
+        // Typing on in the same place after that is followed as well.
+        window.sourceView()->textCursor().insertText(QStringLiteral("y"));
+        window.followText();
+        EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
     }
 }
 
