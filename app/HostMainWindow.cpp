@@ -423,8 +423,10 @@ bool readsAlike(const Node* parent, HtmlRules::OpenElements& open)
 
 bool HostMainWindow::followPart()
 {
-    if (!m_map || m_editFrom < 0 || m_map->pendingMoves() >= 256)
+    if (!m_map || m_editFrom < 0)
         return false;
+    if (m_map->pendingMoves() >= 256)
+        relayout();
     const qsizetype oldLength = m_sourceText.size();
     const qsizetype newLength = m_source->document()->characterCount() - 1;
     const qsizetype oldTo = oldLength - m_editTail;

@@ -4,6 +4,8 @@
 #include "MarkupWriter.h"
 #include "PageSource.h"
 
+#include <algorithm>
+
 namespace {
 
 // The text a character reference at source[p] stands for; empty when there is none.
@@ -185,10 +187,37 @@ void SourceMap::layout(const Node* node)
     m_cursor = span.end;
 }
 
+const Node* SourceMap::firstChildReaching(const Node* container, int offset, int* index) const
+{
+    *index = 0;
+    constexpr int kListed = 64;
+    const Node* first = container->getFirstChild();
+    int count = 0;
+    for (const Node* c = first; c && count <= kListed; c = c->getNextSibling())
+        ++count;
+    if (count <= kListed)
+        return first;
+    // Only the container's own layout changes its children: the list holds until then.
+    const int generation = container == &m_document ? 0 : m_spans.value(container).generation;
+    ChildIndex& listed = m_childIndex[container];
+    if (listed.generation != generation) {
+        listed.generation = generation;
+        listed.children.clear();
+        for (const Node* c = first; c; c = c->getNextSibling())
+            listed.children.push_back(c);
+    }
+    // Ends only grow from one child to the next, moves included.
+    const auto found = std::partition_point(listed.children.begin(), listed.children.end(),
+                                            [&](const Node* c) { return spanOf(c).end < offset; });
+    *index = int(found - listed.children.begin());
+    return found == listed.children.end() ? nullptr : *found;
+}
+
 DomPosition SourceMap::positionIn(const Node* container, int offset) const
 {
     int index = 0;
-    for (const Node* child = container->getFirstChild(); child; child = child->getNextSibling(), ++index) {
+    for (const Node* child = firstChildReaching(container, offset, &index); child;
+         child = child->getNextSibling(), ++index) {
         const Span span = spanOf(child);
         if (offset <= span.start) {
             // A caret at the very start of a text node is inside it, so typing-like
@@ -263,7 +292,8 @@ const Element* SourceMap::enclosingElement(int from, int to) const
     const Node* container = &m_document;
     for (bool deeper = true; deeper;) {
         deeper = false;
-        for (const Node* child = container->getFirstChild(); child; child = child->getNextSibling()) {
+        int index = 0;
+        for (const Node* child = firstChildReaching(container, from, &index); child; child = child->getNextSibling()) {
             if (child->getNodeType() != Node::ELEMENT_NODE)
                 continue;
             const Span span = spanOf(child);
@@ -300,9 +330,23 @@ bool SourceMap::replace(const Node* node, const QString& markup)
     if (!extentOf(node, &start, &end))
         return false;
     m_source.replace(start, end - start, markup);
-    ++m_generation;
+    const int delta = int(markup.size()) - (end - start);
+    // The same node rewritten again (typing on in one place) leaves one move: nothing laid
+    // out with the last rewrite is left but that node's subtree, laid out afresh here,
+    // and the two moves together shift everything after the node as one.
+    const bool again = node == m_lastReplaced && !m_moves.empty() && m_spans.value(node).generation == m_generation;
+    if (again) {
+        for (auto it = m_childIndex.begin(); it != m_childIndex.end();)
+            it = it->generation == m_generation ? m_childIndex.erase(it) : std::next(it);
+    } else {
+        ++m_generation;
+    }
     m_cursor = start;
     layout(node);
-    m_moves.push_back({end, int(markup.size()) - (end - start), m_generation});
+    if (again)
+        m_moves.back().delta += delta;
+    else
+        m_moves.push_back({end, delta, m_generation});
+    m_lastReplaced = node;
     return true;
 }

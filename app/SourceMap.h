@@ -69,6 +69,16 @@ private:
     DomPosition positionIn(const Node* container, int offset) const;
     bool isRawText(const Node* text) const;
 
+    // The first child of container whose markup ends at or after offset (null for none),
+    // and its index among the children: found by halving for containers of many children
+    // (the rows of a big table), whose children are listed once they are first asked for.
+    const Node* firstChildReaching(const Node* container, int offset, int* index) const;
+    struct ChildIndex {
+        int generation = -1; // of the container's layout: a container laid out again lists anew
+        std::vector<const Node*> children;
+    };
+    mutable QHash<const Node*, ChildIndex> m_childIndex;
+
     const Document& m_document;
     QString m_source;
     // The spans in the order they were laid out, with their nodes; a node's viewSlot
@@ -83,4 +93,5 @@ private:
     std::vector<Move> m_moves;
     int m_generation = 0;
     int m_cursor = 0;
+    const Node* m_lastReplaced = nullptr;
 };

@@ -2,13 +2,16 @@
 // model, source view and preview ready) against libxml2's HTML parser over the same
 // bytes; one insertion into a 4 MB page against one into a 4 KB page; and the longest
 // time the window's thread is held while the 20 MB page opens (counter
-// longest_stall_ms, from a timer that asks to run every millisecond).
+// longest_stall_ms, from a timer that asks to run every millisecond); one key typed into
+// the 4 MB page and the page following it against the same in the 4 KB page, and the
+// longest stall while typing into the 4 MB page.
 #include "Document.h"
 #include "Element.h"
 #include "HostMainWindow.h"
 #include "HtmlPageFile.h"
 #include "NodeList.h"
 #include "PageViews.h"
+#include "PairedTiming.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +21,8 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
+
+#include <map>
 
 namespace {
 
@@ -147,6 +152,76 @@ void insertInto(benchmark::State& state, qsizetype bytes)
 void Baseline_InsertInto4KBPage(benchmark::State& state) { insertInto(state, 4 << 10); }
 void Insert_Into4MBPage(benchmark::State& state) { insertInto(state, 4 << 20); }
 
+// A window of its own for a page that stays open while another window types.
+HostMainWindow& windowWith(qsizetype bytes)
+{
+    static std::map<qsizetype, HostMainWindow*> windows;
+    HostMainWindow*& w = windows[bytes];
+    if (!w) {
+        w = new HostMainWindow(nullptr);
+        w->resize(1100, 760);
+        w->show();
+        w->readPage(tablePage(bytes));
+        while (w->isOpening())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        settle();
+        // The caret at the end of a cell in the middle of the page.
+        const QString text = w->pageSource();
+        w->sourceView()->setCaret(int(text.indexOf(QStringLiteral("</td>"), text.size() / 2)));
+    }
+    return *w;
+}
+
+// One character typed at the caret and the page following it, as it does after a pause.
+void typeOne(HostMainWindow& w)
+{
+    w.sourceView()->textCursor().insertText(QStringLiteral("x"));
+    w.followText();
+}
+
+// A key and the follow-up in the 4 MB page, against the same in the 4 KB page.
+void Paired_TypeInto4MBPage(benchmark::State& state)
+{
+    HostMainWindow& big = windowWith(4 << 20);
+    HostMainWindow& small = windowWith(4 << 10);
+    pairedAgainstBaseline(state, [&] { typeOne(big); }, [&] { typeOne(small); });
+}
+
+// The longest the window's thread was held while a user types into the 4 MB page: ten
+// keys 40 ms apart, then a pause (the page follows after 400 ms), three times over.
+void Stall_TypeInto4MBPage(benchmark::State& state)
+{
+    HostMainWindow& w = windowWith(4 << 20);
+    double longest = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 worst = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            worst = qMax(worst, clock.nsecsElapsed() - last);
+            last = clock.nsecsElapsed();
+        });
+        int keys = 0;
+        QTimer typist;
+        typist.setInterval(40);
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            // Each key goes in as a key press would: an edit of the text at the caret.
+            if (keys++ % 25 < 10)
+                w.sourceView()->textCursor().insertText(QStringLiteral("y"));
+        });
+        clock.start();
+        tick.start();
+        typist.start();
+        while (keys < 75)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        worst = qMax(worst, clock.nsecsElapsed() - last);
+        longest = qMax(longest, double(worst) / 1e6);
+    }
+    state.counters["longest_stall_ms"] = longest;
+}
+
 } // namespace
 
 // Process CPU time: a big page is read on a thread of its own.
@@ -155,6 +230,8 @@ BENCHMARK(Open_TablePage)->Arg(4)->Arg(20)->MeasureProcessCPUTime()->Unit(benchm
 BENCHMARK(Stall_OpenTablePage)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_InsertInto4KBPage)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Insert_Into4MBPage)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Paired_TypeInto4MBPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Stall_TypeInto4MBPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

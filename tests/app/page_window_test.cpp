@@ -9,6 +9,7 @@
 #include "HostMainWindow.h"
 #include "MessageBox.h"
 #include "PageViews.h"
+#include "SourceMap.h"
 #include "QtPrinters.h"
 #include "ScopedSeam.h"
 #include "TempRoot.h"
@@ -205,10 +206,20 @@ TEST(PageWindow, TypingIsFollowedInTheElementAroundItAsTheWholePageWouldRead)
         QByteArray expected = page;
         expected.insert(expected.indexOf(c.at) + qstrlen(c.at), HtmlPageFile::encode(typed, "CP932"));
         EXPECT_TRUE(tovtest::readAll(root.file("typed.html")) == expected);
-        // Typing on in the same place after that is followed as well.
-        window.sourceView()->textCursor().insertText(QStringLiteral("y"));
-        window.followText();
-        EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
+        // Typing on in the same place, elsewhere and back is followed as well, and the
+        // caret of the page stays where a map of the whole text puts it.
+        const QString later = QStringLiteral("<td>a1");
+        for (const QString& place : {QString(), later, at}) {
+            if (!place.isEmpty())
+                window.sourceView()->setCaret(int(window.pageSource().indexOf(place) + place.size()));
+            window.sourceView()->textCursor().insertText(QStringLiteral("y"));
+            window.followText();
+            EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
+            const SourceMap fresh(*window.page(), window.pageSource());
+            const DomPosition expectedCaret = fresh.positionAt(window.sourceView()->textCursor().position());
+            EXPECT_EQ(window.page()->caret().node, expectedCaret.node);
+            EXPECT_EQ(window.page()->caret().offset, expectedCaret.offset);
+        }
     }
 }
 
