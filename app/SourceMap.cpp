@@ -198,7 +198,7 @@ const Node* SourceMap::firstChildReaching(const Node* container, int offset, int
     if (count <= kListed)
         return first;
     // Only the container's own layout changes its children: the list holds until then.
-    const int generation = container == &m_document ? 0 : m_spans.value(container).generation;
+    const int generation = contains(container) ? m_spans[size_t(container->viewSlot())].generation : 0;
     ChildIndex& listed = m_childIndex[container];
     if (listed.generation != generation) {
         listed.generation = generation;
@@ -334,7 +334,8 @@ bool SourceMap::replace(const Node* node, const QString& markup)
     // The same node rewritten again (typing on in one place) leaves one move: nothing laid
     // out with the last rewrite is left but that node's subtree, laid out afresh here,
     // and the two moves together shift everything after the node as one.
-    const bool again = node == m_lastReplaced && !m_moves.empty() && m_spans.value(node).generation == m_generation;
+    const bool again = node == m_lastReplaced && !m_moves.empty() && contains(node)
+        && m_spans[size_t(node->viewSlot())].generation == m_generation;
     if (again) {
         for (auto it = m_childIndex.begin(); it != m_childIndex.end();)
             it = it->generation == m_generation ? m_childIndex.erase(it) : std::next(it);
