@@ -176,20 +176,29 @@ bool ScriptRunner::placeCaret(const ScriptCommand& command, bool after, bool sel
     return true;
 }
 
+QWidget* ScriptRunner::focusControl(int id)
+{
+    plat::WindowControls* controls = windowWith(id);
+    QWidget* control = controls ? plat::WindowDriver(*controls).control(id) : nullptr;
+    if (!control || !control->isEnabled() || !control->isVisible()) {
+        fail(QStringLiteral("control %1 cannot take the focus").arg(id));
+        return nullptr;
+    }
+    control->window()->activateWindow();
+    QApplication::setActiveWindow(control->window());
+    control->setFocus(Qt::TabFocusReason);
+    return control;
+}
+
 bool ScriptRunner::typeInto(const ScriptCommand& command)
 {
     QWidget* view = m_window->sourceView();
     if (command.arguments.size() > 1) {
         // A key for a control: it goes to what takes the focus when the control is given
         // it (a list passes it on to the view it shows).
-        const int id = command.arguments[1].toInt();
-        plat::WindowControls* controls = windowWith(id);
-        QWidget* control = controls ? plat::WindowDriver(*controls).control(id) : nullptr;
-        if (!control || !control->isEnabled() || !control->isVisible())
-            return fail(QStringLiteral("control %1 cannot take the focus").arg(id));
-        control->window()->activateWindow();
-        QApplication::setActiveWindow(control->window());
-        control->setFocus(Qt::TabFocusReason);
+        QWidget* control = focusControl(command.arguments[1].toInt());
+        if (!control)
+            return false;
         view = QApplication::focusWidget() ? QApplication::focusWidget() : control;
     }
     view->setFocus();
@@ -255,17 +264,8 @@ bool ScriptRunner::execute(const ScriptCommand& c)
     if (name == QLatin1String("select"))
         return placeCaret(c, false, true);
     if (name == QLatin1String("focus")) {
-        if (a[0] != QLatin1String("source") && a[0] != QLatin1String("preview")) {
-            const int id = a[0].toInt();
-            plat::WindowControls* controls = windowWith(id);
-            QWidget* control = controls ? plat::WindowDriver(*controls).control(id) : nullptr;
-            if (!control || !control->isEnabled() || !control->isVisible())
-                return fail(QStringLiteral("control %1 cannot take the focus").arg(id));
-            control->window()->activateWindow();
-            QApplication::setActiveWindow(control->window());
-            control->setFocus(Qt::TabFocusReason);
-            return true;
-        }
+        if (a[0] != QLatin1String("source") && a[0] != QLatin1String("preview"))
+            return focusControl(a[0].toInt()) != nullptr;
         QWidget* view = a[0] == QLatin1String("source") ? static_cast<QWidget*>(w.sourceView()) : w.previewView();
         view->activateWindow();
         view->setFocus(Qt::OtherFocusReason);

@@ -52,6 +52,9 @@ private:
     bool placeCaret(const ScriptCommand& command, bool after, bool select);
     // type and key: key presses sent to the source view.
     bool typeInto(const ScriptCommand& command);
+    // Gives the focus to the control with the ID (in the open dialog, else the pane), as
+    // the user's click or Tab would; null, after failing the script, when it cannot.
+    QWidget* focusControl(int id);
 
     FailureReporter m_previousReporter; // put back when the script's seam goes
     ParsedScript m_script;
