@@ -9,6 +9,8 @@
 //   tovhost --no-module        run without the module (no pane), saying nothing of it
 //   tovhost --help, --version  say so and exit
 // A bad option, a missing value or a second page is one line on stderr and exit status 2.
+// TOV_STARTUP_PROBE in the environment times the start-up and quits at the first paint
+// (StartupProbe.h).
 #include "AfxMessageBox.h"
 #include "AutomationScript.h"
 #include "CRegistryBase.h"
@@ -18,6 +20,7 @@
 #include "HostResources.h"
 #include "ResourceChain.h"
 #include "ScriptRunner.h"
+#include "StartupProbe.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -141,7 +144,10 @@ int main(int argc, char** argv)
     if (const int code = checkedBeforeWindows(argc, argv); code >= 0)
         return code;
 
+    StartupProbe probe;
+    probe.mark("main");
     QApplication app(argc, argv);
+    probe.mark("application");
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tovhost/tovhost-256.png")));
     Options all;
     if (const QString error = all.parse(QCoreApplication::arguments()); !error.isEmpty()) {
@@ -181,6 +187,7 @@ int main(int argc, char** argv)
     if (options.isSet(demoOption)) {
         QString error;
         demoReady = demo.start(&error);
+        probe.mark("demo");
         if (!demoReady)
             startupMessages.append(QStringLiteral("デモを準備できませんでした。\n%1").arg(error));
     }
@@ -203,8 +210,11 @@ int main(int argc, char** argv)
     HostModule module(options.isSet(moduleOption) ? options.value(moduleOption) : HostModule::defaultPath());
     if (!options.isSet(noModuleOption) && !module.load())
         startupMessages.append(module.errorString() + QStringLiteral("\nアフィリエイト ペインなしで起動します。"));
+    probe.mark("module");
 
     HostMainWindow window(&module);
+    probe.mark("window");
+    probe.watch(&window);
     window.show();
     for (const QString& message : std::as_const(startupMessages))
         tov::afxMessageBox(message, plat::MB_OK | plat::MB_ICONEXCLAMATION);
@@ -213,6 +223,7 @@ int main(int argc, char** argv)
         window.openPage(options.positionalArguments().constFirst());
     else if (demoReady)
         window.openPage(demo.samplePage());
+    probe.mark("page");
 
     if (!runner)
         return app.exec();

@@ -50,12 +50,25 @@ while IFS= read -r f; do
   cmp -s "$source_dir/data/$f" "$installed/share/tovaffiliate/$f" || fail "data file $f differs or is missing"
 done <"$work/data.list"
 if find "$installed" -name '*.py' | grep -q .; then fail "the icon generator is installed"; fi
-# No search path of an installed file points outside itself.
-for elf in "$installed/bin/tovhost" "$installed/$libdir"/*.so "$installed/$libdir/modules"/*.so; do
-  paths=$(readelf -d "$elf" | sed -n 's/.*\(RPATH\|RUNPATH\).*\[\(.*\)\]/\2/p')
-  for p in ${paths//:/ }; do
-    case "$p" in '$ORIGIN'*) ;; *) fail "$elf searches $p" ;; esac
+# No search path of an installed file points outside itself, and none is empty (an empty
+# entry searches the working folder); the same for the build's own program and libraries.
+check_search_paths() {
+  local elf=$1 inside=$2 paths entry
+  paths=$(readelf -d "$elf" | sed -n 's/.*(\(RPATH\|RUNPATH\)).*\[\(.*\)\]/\2/p')
+  [ -n "$paths" ] || return 0
+  IFS=: read -ra entries <<<"$paths:"
+  [ "${paths: -1}" != ":" ] || fail "$elf has an empty search path entry: $paths"
+  for entry in "${entries[@]}"; do
+    [ -n "$entry" ] || fail "$elf has an empty search path entry: $paths"
+    [ "$inside" = yes ] && case "$entry" in '$ORIGIN'*) ;; *) fail "$elf searches $entry" ;; esac
   done
+  return 0
+}
+for elf in "$installed/bin/tovhost" "$installed/bin/tovsim" "$installed/$libdir"/*.so "$installed/$libdir/modules"/*.so; do
+  check_search_paths "$elf" yes
+done
+for elf in "$build_dir/app/tovhost" "$build_dir/$libdir"/*.so "$build_dir/$libdir/modules"/*.so; do
+  check_search_paths "$elf" no
 done
 
 step "desktop-file-validate"
