@@ -432,16 +432,32 @@ bool HostMainWindow::followPart()
     const qsizetype oldTo = oldLength - m_editTail;
     if (oldTo < m_editFrom || newLength - m_editTail < m_editFrom)
         return false;
+    // The innermost element first; where it does not read alike (a cell closed by what
+    // was typed), the elements around it, as long as they are small beside the page.
     auto* element = const_cast<Element*>(m_map->enclosingElement(int(m_editFrom), int(oldTo)));
+    for (bool innermost = true; element; innermost = false) {
+        int start = 0;
+        int end = 0;
+        if (!m_map->extentOf(element, &start, &end) || (!innermost && end - start > (1 << 16)))
+            return false;
+        if (followIn(element, start, end, newLength - oldLength))
+            return true;
+        Node* up = element->getParentNode();
+        const auto* parsed = up && up->getNodeType() == Node::ELEMENT_NODE ? dynamic_cast<ParsedElement*>(up) : nullptr;
+        element = parsed && !parsed->startTag.isEmpty() && !parsed->endTag.isEmpty() ? static_cast<Element*>(up) : nullptr;
+    }
+    return false;
+}
+
+bool HostMainWindow::followIn(Element* element, int start, int end, qsizetype delta)
+{
     auto* parsed = dynamic_cast<ParsedElement*>(element);
-    int start = 0;
-    int end = 0;
-    if (!parsed || !m_map->extentOf(element, &start, &end))
+    if (!parsed)
         return false;
     // The element as it stands now, start and end tag included: read on its own, it must
     // come out as one element closed by its own end tag, spelled as it stands, and read
     // as it would in the whole page.
-    const QString markup = m_source->pageText(start, int(end + newLength - oldLength));
+    const QString markup = m_source->pageText(start, int(end + delta));
     std::unique_ptr<DocumentFragment> read(m_page->parseFragment(markup));
     Node* only = read ? read->getFirstChild() : nullptr;
     auto* again = only && !only->getNextSibling() && only->getNodeType() == Node::ELEMENT_NODE

@@ -119,9 +119,12 @@ private:
     void relayout();
     void textEdited(int position, int removed, int added);
     // Brings the page up to typed text by reading again only the innermost element
-    // around what was typed; false (nothing changed) when that element would not read
-    // the same in the whole page, and the whole page has to be read again.
+    // around what was typed (or one around that); false (nothing changed) when none
+    // would read the same in the whole page, and the whole page has to be read again.
     bool followPart();
+    // Reads element (from start to end in the source before the typing, delta characters
+    // longer now) again on its own and puts what it holds in place, if it reads alike.
+    bool followIn(Element* element, int start, int end, qsizetype delta);
     void updatePreview();
     // The file as it was when the page was read from it or saved to it.
     void stampFile();

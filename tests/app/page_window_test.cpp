@@ -160,18 +160,19 @@ TEST(PageWindow, TypingIsFollowedInTheElementAroundItAsTheWholePageWouldRead)
     const struct {
         const char* at;    // typed just after this text of the source
         const char* typed;
-        bool inPlace;      // followed in the element around it (else the whole page is read)
+        bool inPlace;      // followed in an element around it (else the whole page is read)
     } cases[] = {
         {"<td>b1", "x", true},
         {"<td>b1", "<b>bold</b>", true},
         {"<td>b1", "&amp; &lt;", true},
         {"<td>\x87\x40", "\xE2\x91\xA1 <i>i", true},       // an element left open inside the cell
-        {"<td>b1", "</td><td>new", false},              // closes the cell
-        {"<td>b1", "<td>", false},                      // a start tag that closes the cell
+        {"<td>b1", "</td><td>new", true},               // closes the cell: the row is read again
+        {"<td>b1", "<td>", true},                       // a start tag that closes the cell: likewise
         {"<td>b1", "<b class=\"x", false},              // a tag being typed
         {"<td>b1", "<!-- open", false},                 // a comment being typed
         {"<td>b1", "<script>x", false},                 // raw text that runs on
         {"<td>b1", "</tr>", false},                     // a stray end tag
+        {"<td>b1", "</table>", false},                  // closes everything up to the body
         {"<table border=1", " width=3", true},          // inside a start tag: the element around it
     };
     const QByteArray page = "<html><head><meta charset=Shift_JIS></head><body>\r\n<table border=1>\r\n"
