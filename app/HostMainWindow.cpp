@@ -11,6 +11,7 @@
 #include "CTovAffiliateInsertionIF.h"
 #include "CommandIds.h"
 #include "Desktop.h"
+#include "DomParsers.h"
 #include "DomUtil.h"
 #include "About.h"
 #include "HostModule.h"
@@ -230,6 +231,7 @@ void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path
     m_page->trackChanges(true);
     m_notice->setText(notice);
     m_notice->setVisible(!notice.isEmpty());
+    m_readNotice = notice;
     stampFile();
     m_viewListener = m_page->addViewListener([this](void*, long, void*) { pageChanged(); });
     // Until the user clicks, insertions go to the end of the body: show the caret there.
@@ -247,6 +249,7 @@ void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path
     } else {
         refreshViews();
     }
+    m_declared = DomParsers::declaredCharset(QStringView(m_sourceText).left(kDeclarationReach)).trimmed();
     updateTitle();
     CAVWatcher::getInstance()->documentActivated(hisView(m_activeView));
 }
@@ -364,10 +367,15 @@ void HostMainWindow::followText()
     if (!m_textDirty)
         return;
     m_textDirty = false;
+    // A declaration stands near the start of the page: typing further on leaves it be.
+    const bool nearStart = m_editFrom >= 0 && m_editFrom < kDeclarationReach;
     const bool part = followPart();
     m_editFrom = -1;
-    if (part)
+    if (part) {
+        if (nearStart)
+            followDeclaration();
         return;
+    }
     const QString text = m_source->pageText();
     const QTextCursor cursor = m_source->textCursor();
     // The same document is read again: the module's adapter and the views keep it.
@@ -394,6 +402,7 @@ void HostMainWindow::followText()
         m_previewTimer->start();
     }
     caretMoved(cursor.anchor(), cursor.position());
+    followDeclaration();
     CAVWatcher::getInstance()->viewUpdated(hisView(m_activeView), 0, nullptr);
 }
 
@@ -497,6 +506,52 @@ bool HostMainWindow::followIn(Element* element, int start, int end, qsizetype de
     caretMoved(cursor.anchor(), cursor.position());
     CAVWatcher::getInstance()->viewUpdated(hisView(m_activeView), 0, nullptr);
     return true;
+}
+
+namespace {
+
+// An encoding as users know it by name (the reader's tables are named otherwise).
+QString encodingName(const QByteArray& encoding)
+{
+    if (encoding == "CP932")
+        return QStringLiteral("Shift_JIS");
+    if (encoding == "EUC-JP-MS")
+        return QStringLiteral("EUC-JP");
+    return QString::fromLatin1(encoding);
+}
+
+} // namespace
+
+void HostMainWindow::followDeclaration()
+{
+    const QString label = DomParsers::declaredCharset(QStringView(m_sourceText).left(kDeclarationReach)).trimmed();
+    if (label == m_declared)
+        return; // an unchanged declaration changes nothing
+    m_declared = label;
+    const PageOrigin* origin = m_page->origin().get();
+    const QByteArray read = origin ? origin->file->encoding() : QByteArray("UTF-8");
+    // A byte order mark tells the encoding whatever the page declares, and a declaration
+    // taken out (or being typed) leaves the encoding as it is.
+    QString said;
+    if (!m_sourceText.startsWith(QChar(0xFEFF)) && !label.isEmpty()) {
+        const QByteArray wanted = HtmlPageFile::encodingForLabel(label);
+        if (!wanted.isEmpty())
+            m_page->setEncoding(wanted);
+        const QByteArray now = m_page->encoding().isEmpty() ? QByteArray("UTF-8") : m_page->encoding();
+        if (wanted.isEmpty()) {
+            said = QStringLiteral("宣言された文字コード「%1」はこのプログラムでは書けないため、ページは %2 のまま保存します。")
+                       .arg(label, encodingName(now));
+        } else if (now != read) {
+            said = QStringLiteral("文字コードの宣言が「%1」に変わったため、保存するとページ全体を %2 で書き出します"
+                                  "（%2 にない文字は文字参照になります）。")
+                       .arg(label, encodingName(now));
+            if (origin && origin->file->undecodable() > 0)
+                said += QStringLiteral("元のファイルの読めないバイトは残りません。");
+        }
+    }
+    const QString notice = m_readNotice.isEmpty() ? said : said.isEmpty() ? m_readNotice : m_readNotice + QLatin1Char('\n') + said;
+    m_notice->setText(notice);
+    m_notice->setVisible(!notice.isEmpty());
 }
 
 void HostMainWindow::stampFile()

@@ -118,6 +118,11 @@ private:
     bool refreshPart(Node* changed);
     void relayout();
     void textEdited(int position, int removed, int added);
+    // A charset declaration typed or changed in the page: the page is saved in the
+    // encoding it now declares (an unknown one leaves the encoding as it was), and the
+    // notice above the source says which. An unchanged declaration changes nothing.
+    void followDeclaration();
+    static constexpr int kDeclarationReach = 8192; // as far as a page file's reader looks
     // Brings the page up to typed text by reading again only the innermost element
     // around what was typed (or one around that); false (nothing changed) when none
     // would read the same in the whole page, and the whole page has to be read again.
@@ -150,6 +155,8 @@ private:
     bool m_textDirty = false;                  // typed text the page does not hold yet
     // What was typed since the page last followed the text: from m_editFrom on, up to
     // the last m_editTail characters, which are as they were (m_editFrom < 0: nothing).
+    QString m_declared;   // the charset the page declares, as last followed
+    QString m_readNotice; // what the notice said when the page was read
     qsizetype m_editFrom = -1;
     qsizetype m_editTail = 0;
     std::shared_ptr<PageOrigin> m_viewOrigin;  // which of the shown text is the file's
