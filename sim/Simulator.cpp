@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -89,7 +90,11 @@ bool inScope(Fault::Scope scope, const Responder& responder, const QString& path
 } // namespace
 
 struct Simulator::Impl {
-    explicit Impl(SimulatorOptions o) : options(std::move(o))
+    // The catalogue is made on a thread of its own from here on, so that a program that
+    // starts the simulator (the demo) does not wait for it; the first request does.
+    explicit Impl(SimulatorOptions o)
+        : options(std::move(o)),
+          catalogueMade(std::async(std::launch::async, [] { return std::make_shared<const Catalogue>(); }).share())
     {
         for (const std::string& id : options.developerIds)
             ids.developers.insert(QString::fromStdString(id));
@@ -99,13 +104,16 @@ struct Simulator::Impl {
 
     void handle(const httplib::Request& req, httplib::Response& res);
     void control(const QString& path, const QueryString& query, httplib::Response& res);
-    std::optional<Fault> takeFault(const QString& path);
+    std::optional<Fault> takeFault(const Responder& answers, const QString& path);
+    const Catalogue& catalogue() const { return *catalogueMade.get(); }
+    // The responder over the catalogue, made on the first request (after start).
+    const Responder& answers();
     void sendPart(const Reply& reply, const Fault& fault, uint64_t generation, httplib::Response& res);
     void addFault(const Fault& fault);
     void clearFaults();
 
     const SimulatorOptions options;
-    const Catalogue catalogue;
+    const std::shared_future<std::shared_ptr<const Catalogue>> catalogueMade;
 
     // Everything below the mutex is shared with the server's worker threads.
     mutable std::mutex mutex;
@@ -118,17 +126,31 @@ struct Simulator::Impl {
     std::map<std::string, long long> perPath;
     std::vector<std::string> targetLog;
 
+    // The responder and what start gives it; made by the first request, dropped by stop
+    // once no request runs.
+    std::mutex responderMutex;
+    std::unique_ptr<Responder> responder;
+    QString responderBase;
+    QString responderApiPath;
+
     // Owned by the thread that calls start and stop.
     std::unique_ptr<httplib::Server> server;
-    std::unique_ptr<Responder> responder;
     std::thread thread;
     int port = 0;
 };
 
-std::optional<Fault> Simulator::Impl::takeFault(const QString& path)
+const Responder& Simulator::Impl::answers()
+{
+    std::lock_guard lock(responderMutex);
+    if (!responder)
+        responder = std::make_unique<Responder>(catalogue(), responderBase, responderApiPath, options.prettyPrint);
+    return *responder;
+}
+
+std::optional<Fault> Simulator::Impl::takeFault(const Responder& answers, const QString& path)
 {
     for (auto it = faults.begin(); it != faults.end(); ++it) {
-        if (!inScope(it->scope, *responder, path))
+        if (!inScope(it->scope, answers, path))
             continue;
         const Fault fault = *it;
         if (it->count > 0 && --it->count == 0)
@@ -147,6 +169,7 @@ void Simulator::Impl::handle(const httplib::Request& req, httplib::Response& res
         return;
     }
 
+    const Responder& answers = this->answers();
     std::optional<Fault> fault;
     Identifiers known;
     uint64_t generation = 0;
@@ -156,7 +179,7 @@ void Simulator::Impl::handle(const httplib::Request& req, httplib::Response& res
         ++perPath[req.path];
         targetLog.push_back(req.target);
         known = ids;
-        fault = takeFault(path);
+        fault = takeFault(answers, path);
         generation = releaseGeneration;
     }
 
@@ -171,7 +194,7 @@ void Simulator::Impl::handle(const httplib::Request& req, httplib::Response& res
     std::optional<ServiceStatus> serviceStatus;
     if (fault && fault->kind == Fault::Kind::ServiceStatus)
         serviceStatus = ServiceStatus{fault->serviceStatus, fault->message};
-    Reply reply = responder->respond(path, query, known, oversize, serviceStatus ? &*serviceStatus : nullptr);
+    Reply reply = answers.respond(path, query, known, oversize, serviceStatus ? &*serviceStatus : nullptr);
 
     if (fault) {
         switch (fault->kind) {
@@ -325,8 +348,11 @@ bool Simulator::start()
 
     d->port = port;
     const std::string base = d->options.publicBase.empty() ? baseUrl() : d->options.publicBase;
-    d->responder = std::make_unique<Responder>(d->catalogue, QString::fromStdString(base),
-                                               QString::fromStdString(d->options.apiPath), d->options.prettyPrint);
+    {
+        std::lock_guard lock(d->responderMutex);
+        d->responderBase = QString::fromStdString(base);
+        d->responderApiPath = QString::fromStdString(d->options.apiPath);
+    }
     {
         std::lock_guard lock(d->mutex);
         d->stopping = false;
@@ -360,7 +386,10 @@ void Simulator::stop()
     d->server->stop();
     d->thread.join();
     d->server.reset();
-    d->responder.reset();
+    {
+        std::lock_guard lock(d->responderMutex);
+        d->responder.reset();
+    }
     d->port = 0;
 }
 
@@ -452,7 +481,7 @@ void Simulator::resetCounters()
 
 const Catalogue& Simulator::catalogue() const
 {
-    return d->catalogue;
+    return d->catalogue();
 }
 
 } // namespace sim
