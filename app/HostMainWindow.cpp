@@ -104,7 +104,7 @@ HostMainWindow::HostMainWindow(HostModule* module, QWidget* parent)
     m_followTimer = new QTimer(this);
     m_followTimer->setSingleShot(true);
     m_followTimer->setInterval(400);
-    connect(m_followTimer, &QTimer::timeout, this, &HostMainWindow::followText);
+    connect(m_followTimer, &QTimer::timeout, this, &HostMainWindow::followAfterPause);
     m_previewTimer = new QTimer(this);
     m_previewTimer->setSingleShot(true);
     m_previewTimer->setInterval(150);
@@ -361,21 +361,42 @@ void HostMainWindow::textEdited(int position, int removed, int added)
     m_followTimer->start();
 }
 
+void HostMainWindow::followAfterPause()
+{
+    // Reading a big page again as a whole would hold the window up while the user types:
+    // after a pause only a part of it is read, and until the text around what was typed
+    // reads alike again (a tag being typed is closed) the page waits for the next pause,
+    // or for an insertion, a save or a preview, which read it whole.
+    follow(m_sourceText.size() <= PreviewLimit);
+}
+
 void HostMainWindow::followText()
+{
+    follow(true);
+}
+
+void HostMainWindow::follow(bool wholeIfNeeded)
 {
     m_followTimer->stop();
     if (!m_textDirty)
         return;
-    m_textDirty = false;
     // A declaration stands near the start of the page: typing further on leaves it be.
     const bool nearStart = m_editFrom >= 0 && m_editFrom < kDeclarationReach;
-    const bool part = followPart();
-    m_editFrom = -1;
-    if (part) {
+    if (followPart()) {
+        m_textDirty = false;
+        m_editFrom = -1;
         if (nearStart)
             followDeclaration();
         return;
     }
+    if (!wholeIfNeeded) {
+        statusBar()->showMessage(QStringLiteral("入力中の箇所がページの構造として読めるまで、ページの読み直しを待っています"
+                                                "（挿入・保存・プレビューの前には読み直します）。"),
+                                 5000);
+        return;
+    }
+    m_textDirty = false;
+    m_editFrom = -1;
     const QString text = m_source->pageText();
     const QTextCursor cursor = m_source->textCursor();
     // The same document is read again: the module's adapter and the views keep it.

@@ -126,6 +126,11 @@ private:
     // Brings the page up to typed text by reading again only the innermost element
     // around what was typed (or one around that); false (nothing changed) when none
     // would read the same in the whole page, and the whole page has to be read again.
+    // followText after a pause in typing; on a big page only a part is read then.
+    void followAfterPause();
+    // With wholeIfNeeded false, the page is left as it is (and the typing kept to follow
+    // later) when no part of it can be read again alone.
+    void follow(bool wholeIfNeeded);
     bool followPart();
     // Reads element (from start to end in the source before the typing, delta characters
     // longer now) again on its own and puts what it holds in place, if it reads alike.

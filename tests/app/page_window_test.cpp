@@ -224,6 +224,48 @@ TEST(PageWindow, TypingIsFollowedInTheElementAroundItAsTheWholePageWouldRead)
     }
 }
 
+// On a big page a pause in typing never reads the whole page again: while a tag being
+// typed leaves no part of the page reading alike, the page waits, the text kept; once the
+// tag is closed, the cell around it is read again; a save reads whatever is left.
+TEST(PageWindow, ABigPageIsNotReadWholeAfterAPauseWhileATagIsTyped)
+{
+    tovtest::TempRoot root;
+    plat::ScopedSeam seam;
+    HostMainWindow window(nullptr);
+    QByteArray page = "<html><body>\n<table>\n";
+    while (page.size() < HostMainWindow::PreviewLimit * 3 / 2) // in characters, more than the limit
+        page += "<tr><td class=\"n\">cell</td><td>\xE3\x81\x82</td></tr>\n";
+    page += "</table>\n</body></html>\n";
+    const QString path = root.file("big.html");
+    ASSERT_TRUE(tovtest::writeAll(path, page));
+    ASSERT_TRUE(window.openPage(path));
+    const auto pause = [] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 600)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    const QString before = window.page()->getChildSource();
+    const int at = int(window.pageSource().indexOf(QStringLiteral("cell"), window.pageSource().size() / 2));
+    window.sourceView()->setCaret(at);
+    window.sourceView()->textCursor().insertText(QStringLiteral("<b class=\"x"));
+    pause();
+    EXPECT_EQ(window.page()->getChildSource(), before) << "read again while the tag is open";
+    EXPECT_TRUE(window.isModified());
+    window.sourceView()->textCursor().insertText(QStringLiteral("\">"));
+    pause();
+    EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
+    EXPECT_EQ(window.page()->origin()->pieces.size(), 1u) << "the cell alone is read again";
+
+    window.sourceView()->textCursor().insertText(QStringLiteral("<i"));
+    pause();
+    ASSERT_TRUE(window.save());
+    EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
+    QByteArray expected = page;
+    expected.insert(expected.indexOf("cell", expected.size() / 2), "<b class=\"x\"><i");
+    EXPECT_TRUE(tovtest::readAll(path) == expected);
+}
+
 // Characters the text view would take for line breaks of its own (a paragraph or line
 // separator, a carriage return), and the symbol it shows a carriage return as, held in a
 // page: saved unchanged and after typing elsewhere, every byte is as it was read.
