@@ -139,13 +139,14 @@ int checkedBeforeWindows(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    StartupProbe probe;
+    probe.mark("main");
     QCoreApplication::setApplicationName(QStringLiteral("tovhost"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TOV_VERSION));
     if (const int code = checkedBeforeWindows(argc, argv); code >= 0)
         return code;
+    probe.mark("options");
 
-    StartupProbe probe;
-    probe.mark("main");
     QApplication app(argc, argv);
     probe.mark("application");
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tovhost/tovhost-256.png")));
