@@ -63,8 +63,8 @@ QString symbolsOf(const QTextDocument* document)
 
 // A step of showing a big page's text takes about this long, in stretches of this many
 // characters; a document of this many characters and more is freed off the window's thread.
-constexpr qint64 kFillStepMs = 8;
-constexpr qsizetype kFillChunk = 256 * 1024;
+constexpr qint64 kFillStepMs = 6;
+constexpr qsizetype kFillChunk = 64 * 1024;
 constexpr int kFreeOnWindowThread = 256 * 1024;
 
 } // namespace
@@ -149,7 +149,7 @@ void SourceView::showSourceInSteps(const QString& text, int caret)
     setReadOnly(true);
     m_quiet = false;
     m_fill = {true, text, 0, caret};
-    fillStep();
+    m_fillTimer->start();
 }
 
 void SourceView::fillStep()

@@ -10,6 +10,7 @@
 #include "HostMainWindow.h"
 #include "HtmlPageFile.h"
 #include "NodeList.h"
+#include "NodePool.h"
 #include "PageViews.h"
 #include "PairedTiming.h"
 
@@ -17,10 +18,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
+#include <malloc.h>
 
 #include <map>
 
@@ -71,6 +74,32 @@ HostMainWindow& window()
     return *w;
 }
 
+// Bytes the heap holds now (malloc's own count: the arenas of every thread).
+double heapHeld()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
+}
+
+// The process's resident memory, or its peak since resetPeak, in bytes.
+double residentKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() * 1024;
+    }
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i)
@@ -104,13 +133,24 @@ void Open_TablePage(benchmark::State& state)
 
 // The longest the window's thread was held while the page opened, by a timer due every
 // millisecond: open and everything it leaves for the event loop, until the whole text is
-// in the source view.
+// in the source view. Also the memory the open page holds per byte of its file: the heap
+// it and its views hold once shown (held_per_byte), and the growth of the process's
+// resident memory to its peak while it opened (peak_per_byte).
 void Stall_OpenTablePage(benchmark::State& state)
 {
     const QString path = tablePage(state.range(0) << 20);
+    const double fileBytes = double(QFileInfo(path).size());
     HostMainWindow& w = window();
     double longest = 0;
+    double held = 0;
+    double peak = 0;
     for (auto _ : state) {
+        settle();
+        NodePool::releaseSpares();
+        malloc_trim(0);
+        const double heapBefore = heapHeld();
+        const double residentBefore = residentKb("VmRSS:");
+        resetPeak();
         QElapsedTimer clock;
         qint64 last = 0;
         qint64 worst = 0;
@@ -128,11 +168,15 @@ void Stall_OpenTablePage(benchmark::State& state)
         worst = qMax(worst, clock.nsecsElapsed() - last);
         longest = qMax(longest, double(worst) / 1e6);
         state.PauseTiming();
+        held = qMax(held, (heapHeld() - heapBefore) / fileBytes);
+        peak = qMax(peak, (residentKb("VmHWM:") - residentBefore) / fileBytes);
         w.newPage();
         settle();
         state.ResumeTiming();
     }
     state.counters["longest_stall_ms"] = longest;
+    state.counters["held_per_byte"] = held;
+    state.counters["peak_per_byte"] = peak;
 }
 
 // One insertion into a cell in the middle of the page, with the views following.
