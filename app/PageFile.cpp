@@ -1,6 +1,9 @@
 #include "PageFile.h"
 
 #include "DOM.h"
+#include "PageBytes.h"
+
+#include <QLocale>
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +22,23 @@ PageFile::Loaded PageFile::load(const QString& path)
     Loaded loaded;
     loaded.document.reset(DOM::getDOM()->createHTMLDocument());
     loaded.result = HtmlPageFile::load(loaded.document.get(), path);
+    if (loaded.result.ok() && loaded.document->origin()) {
+        const QString& text = loaded.document->origin()->text;
+        qsizetype longest = 0;
+        for (qsizetype from = 0; from < text.size();) {
+            qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+            if (end < 0)
+                end = text.size();
+            longest = qMax(longest, end - from);
+            from = end + 1;
+        }
+        if (longest > LongestLine) {
+            loaded.result.status = HtmlPageFile::Unreadable;
+            loaded.result.detail = QStringLiteral("%1 文字の行があります。表示できる行の長さは %2 文字までです")
+                                       .arg(QLocale(QLocale::Japanese).toString(longest),
+                                            QLocale(QLocale::Japanese).toString(LongestLine));
+        }
+    }
     if (!loaded.result.ok())
         loaded.document.reset();
     return loaded;

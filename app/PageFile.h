@@ -17,8 +17,11 @@ public:
 
     // A new page with an empty head and body, written in UTF-8.
     static std::unique_ptr<Document> newPage();
-    // Reads a page file into a new page document.
+    // Reads a page file into a new page document. A page with a line longer than
+    // LongestLine characters is not opened: the source view lays out a whole line at
+    // once, and a line of millions of characters would hold the window up for minutes.
     static Loaded load(const QString& path);
+    static constexpr qsizetype LongestLine = 1000000;
 
     // The message a user sees for a failure with the file at path; empty for success.
     static QString message(const HtmlPageFile::Result& result, const QString& path);

@@ -167,10 +167,10 @@ void SourceView::fillStep()
     while (m_fill.done < m_fill.text.size() && clock.elapsed() < kFillStepMs) {
         qsizetype stop = qMin(m_fill.text.size(), m_fill.done + kFillChunk);
         if (stop < m_fill.text.size()) {
+            // A line goes in whole: laying out a long line again for each stretch of it
+            // would take time by the square of its length.
             const qsizetype lineEnd = m_fill.text.indexOf(QLatin1Char('\n'), stop);
-            stop = lineEnd < 0 || lineEnd - stop > kFillChunk ? stop : lineEnd + 1;
-            if (m_fill.text[stop - 1].isHighSurrogate())
-                ++stop;
+            stop = lineEnd < 0 ? m_fill.text.size() : lineEnd + 1;
         }
         end.insertText(shownWith(m_fill.text.mid(m_fill.done, stop - m_fill.done), symbols));
         m_fill.done = stop;

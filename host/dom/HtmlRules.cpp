@@ -51,6 +51,15 @@ const Names closesParagraph = {u"address", u"article", u"aside", u"blockquote", 
 // the innermost element is looked at.
 int step(const HtmlRules::OpenElements& open, int closed, Names closes, const Names* scope)
 {
+    // Most start tags close nothing: a look for the names alone first, which in a page of
+    // hundreds of open elements is far shorter than testing each against the scope.
+    if (scope) {
+        int top = int(open.size()) - 1 - closed;
+        while (top >= 0 && !in(open[top], closes))
+            --top;
+        if (top < 0)
+            return closed;
+    }
     for (int i = int(open.size()) - 1 - closed; i >= 0; --i) {
         if (in(open[i], closes))
             return int(open.size()) - i;

@@ -20,6 +20,14 @@ TEST(PageFile, BadFilesAreRefusedWithTheProgramsMessage)
     ASSERT_TRUE(tovtest::writeAll(text, "shopping list: eggs, milk\n"));
     const QString pipe = root.file("pipe.html");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A page of one 20 MB line: the source view would lay the whole line out at once.
+    const QString oneLine = root.file("one-line.html");
+    {
+        QByteArray page = "<html><body><table><tr>";
+        while (page.size() < (20 << 20))
+            page += "<td class=\"n\">123</td><td><a href=\"item/1.html\">item</a></td>";
+        ASSERT_TRUE(tovtest::writeAll(oneLine, page + "</tr></table></body></html>"));
+    }
 
     struct Case {
         QString path;
@@ -32,12 +40,15 @@ TEST(PageFile, BadFilesAreRefusedWithTheProgramsMessage)
         {pipe, HtmlPageFile::NotAFile, QStringLiteral("「pipe.html」は名前付きパイプで、ページのファイルではありません。")},
         {png, HtmlPageFile::NotText, QStringLiteral("ファイル「picture.html」は HTML ページではありません。")},
         {text, HtmlPageFile::NotText, QStringLiteral("ファイル「notes.html」は HTML ページではありません。")},
+        {oneLine, HtmlPageFile::Unreadable,
+         QStringLiteral("ファイル「one-line.html」を読み込めませんでした。\n(20,971,")},
     };
     for (const Case& c : cases) {
         const PageFile::Loaded loaded = PageFile::load(c.path);
         EXPECT_EQ(loaded.result.status, c.status) << c.path.toStdString();
         EXPECT_EQ(loaded.document, nullptr);
-        EXPECT_TRUE(PageFile::message(loaded.result, c.path).contains(c.message)) << c.path.toStdString();
+        EXPECT_TRUE(PageFile::message(loaded.result, c.path).contains(c.message))
+            << PageFile::message(loaded.result, c.path).toStdString();
     }
     // An empty file is an empty page, not an error.
     ASSERT_TRUE(tovtest::writeAll(root.file("empty.html"), ""));

@@ -346,6 +346,48 @@ TEST(PageWindow, ABigPageOpensInTheBackgroundAndKeepsItsBytes)
     EXPECT_EQ(window.pagePath(), root.file("copy.html"));
 }
 
+// Bad pages of the big kind end in the page or in a message, never in a window that
+// stops: 100,000 nested elements open in the background and save back as read; a page
+// of one 20 MB line is refused saying why.
+TEST(PageWindow, DeeplyNestedAndOneLinePagesOpenOrAreRefusedWithAMessage)
+{
+    tovtest::TempRoot root;
+    plat::ScopedSeam seam;
+    HostMainWindow window(nullptr);
+    QByteArray nested = "<html><body>\n";
+    for (int i = 0; i < 100000; ++i)
+        nested += "<div>\n";
+    nested += "deep";
+    for (int i = 0; i < 100000; ++i)
+        nested += "</div>\n";
+    nested += "</body></html>\n";
+    const QString path = root.file("nested.html");
+    ASSERT_TRUE(tovtest::writeAll(path, nested));
+    ASSERT_TRUE(window.readPage(path));
+    waitUntilOpen(window);
+    ASSERT_FALSE(window.isOpening());
+    EXPECT_EQ(window.pagePath(), path);
+    EXPECT_EQ(window.pageSource(), QString::fromLatin1(nested));
+    ASSERT_TRUE(window.saveAs(root.file("nested-copy.html")));
+    EXPECT_TRUE(tovtest::readAll(root.file("nested-copy.html")) == nested);
+
+    QByteArray line = "<html><body><table><tr>";
+    while (line.size() < (20 << 20))
+        line += "<td class=\"n\">123</td><td><a href=\"item/1.html\">item</a></td>";
+    line += "</tr></table></body></html>";
+    const QString oneLine = root.file("one-line.html");
+    ASSERT_TRUE(tovtest::writeAll(oneLine, line));
+    seam.answerMessageBox(plat::IDOK);
+    ASSERT_TRUE(window.readPage(oneLine));
+    waitUntilOpen(window);
+    ASSERT_FALSE(window.isOpening());
+    EXPECT_EQ(window.pagePath(), root.file("nested-copy.html")) << "the page before stays";
+    ASSERT_EQ(plat::TestSeam::messageBoxes().size(), 1);
+    const QString message = plat::TestSeam::messageBoxes()[0].text;
+    EXPECT_TRUE(message.contains(QStringLiteral("「one-line.html」を読み込めませんでした"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("表示できる行の長さは 1,000,000 文字まで"))) << message.toStdString();
+}
+
 } // namespace
 
 namespace {
