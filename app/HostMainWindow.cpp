@@ -725,15 +725,15 @@ bool HostMainWindow::readPage(const QString& path)
             if (Document* page = prepared->loaded.document.get()) {
                 if (Element* body = page->getBODYElement())
                     page->setCaret({body, body->childCount()});
+                // A page as read writes back its own text, character for character (the
+                // reader keeps every one, which the page fuzz target holds it to): the
+                // file's text is what the views show, without writing it again.
                 const PageOrigin* origin = page->origin().get();
-                MarkupWriter::CopyLog copies;
-                prepared->text = MarkupWriter::write(page, false, origin ? &copies : nullptr);
-                if (origin)
-                    prepared->viewOrigin = std::make_shared<PageOrigin>(origin->ofWriting(copies, prepared->text));
-                // A page as read writes its own text: the one copy of it is kept.
-                if (origin && prepared->text == origin->text) {
+                if (origin) {
                     prepared->text = origin->text;
-                    prepared->viewOrigin->text = origin->text;
+                    prepared->viewOrigin = std::make_shared<PageOrigin>(*origin);
+                } else {
+                    prepared->text = MarkupWriter::write(page, false);
                 }
                 prepared->map = std::make_unique<SourceMap>(*page, prepared->text);
             }

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
@@ -100,6 +101,20 @@ void resetPeak()
         refs.write("5");
 }
 
+// Waits until pages and views let go of are taken apart (off the window's thread): the
+// heap stops shrinking.
+void settleHeap()
+{
+    double before = heapHeld();
+    for (int quiet = 0; quiet < 3;) {
+        QThread::msleep(30);
+        QCoreApplication::processEvents();
+        const double now = heapHeld();
+        quiet = now < before - 4096 ? 0 : quiet + 1;
+        before = now;
+    }
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i)
@@ -146,6 +161,7 @@ void Stall_OpenTablePage(benchmark::State& state)
     double peak = 0;
     for (auto _ : state) {
         settle();
+        settleHeap();
         NodePool::releaseSpares();
         malloc_trim(0);
         const double heapBefore = heapHeld();
