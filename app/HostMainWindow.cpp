@@ -517,9 +517,15 @@ bool HostMainWindow::followIn(Element* element, int start, int end, qsizetype de
     m_page->trackChanges(true);
     if (m_viewOrigin && m_page->origin()) {
         auto origin = std::make_shared<PageOrigin>(*m_page->origin());
-        origin->pieces.push_back(m_viewOrigin->pieceOf(start, markup));
+        // Read again in the same element, the last piece is left to no node: the nodes
+        // read from it were that element's children, gone now.
+        if (element == m_lastPart && !origin->pieces.empty())
+            origin->pieces.back() = m_viewOrigin->pieceOf(start, markup);
+        else
+            origin->pieces.push_back(m_viewOrigin->pieceOf(start, markup));
         m_page->setOrigin(std::move(origin));
     }
+    m_lastPart = element;
     m_sourceText.clear(); // the map's copy is then the only one, changed in place
     m_map->replace(element, markup);
     m_sourceText = m_map->source();

@@ -162,6 +162,7 @@ private:
     // the last m_editTail characters, which are as they were (m_editFrom < 0: nothing).
     QString m_declared;   // the charset the page declares, as last followed
     QString m_readNotice; // what the notice said when the page was read
+    const Element* m_lastPart = nullptr; // the element typing was last followed in
     qsizetype m_editFrom = -1;
     qsizetype m_editTail = 0;
     std::shared_ptr<PageOrigin> m_viewOrigin;  // which of the shown text is the file's

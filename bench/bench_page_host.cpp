@@ -4,7 +4,7 @@
 // time the window's thread is held while the 20 MB page opens (counter
 // longest_stall_ms, from a timer that asks to run every millisecond); one key typed into
 // the 4 MB page and the page following it against the same in the 4 KB page, and the
-// longest stall while typing into the 4 MB page.
+// longest stall while typing into the 4 MB page (and into the 4 KB page).
 #include "Document.h"
 #include "Element.h"
 #include "HostMainWindow.h"
@@ -247,11 +247,12 @@ void Paired_TypeInto4MBPage(benchmark::State& state)
     pairedAgainstBaseline(state, [&] { typeOne(big); }, [&] { typeOne(small); });
 }
 
-// The longest the window's thread was held while a user types into the 4 MB page: ten
-// keys 40 ms apart, then a pause (the page follows after 400 ms), three times over.
-void Stall_TypeInto4MBPage(benchmark::State& state)
+// The longest the window's thread was held while a user types into the page (4 KB, the
+// machine's own jitter, or 4 MB): ten keys 40 ms apart, then a pause (the page follows
+// after 400 ms), three times over.
+void Stall_TypeIntoTablePage(benchmark::State& state)
 {
-    HostMainWindow& w = windowWith(4 << 20);
+    HostMainWindow& w = windowWith(state.range(0) << 10);
     double longest = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -291,7 +292,7 @@ BENCHMARK(Stall_OpenTablePage)->Arg(20)->Iterations(1)->Unit(benchmark::kMillise
 BENCHMARK(Baseline_InsertInto4KBPage)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Insert_Into4MBPage)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Paired_TypeInto4MBPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(Stall_TypeInto4MBPage)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Stall_TypeIntoTablePage)->Arg(4)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
