@@ -1,7 +1,8 @@
 #pragma once
 // The combo box of dialog templates: a QComboBox that can keep its texts sorted the way
 // the platform's sorted combo box does (new texts go to their place, ignoring case).
-// Item data is Qt's (Qt::UserRole).
+// Item data is Qt's (Qt::UserRole). Its dropped-down list is as wide as its widest entry
+// (never narrower than the box), so the template's narrow box cuts off no entry there.
 #include <QComboBox>
 #include <QVariant>
 
@@ -28,6 +29,16 @@ public:
             --pos;
         return pos;
     }
+
+    // The width the dropped-down list needs to show every entry whole, at least the box's.
+    int droppedWidth() const;
+
+    void showPopup() override;
+
+protected:
+    // The width an entry needs in the list beyond its text and the item's own room
+    // (images, indents drawn by a subclass).
+    virtual int entryExtraWidth(int index) const;
 
 private:
     bool m_sorted = false;

@@ -11,8 +11,4 @@ public:
     // Widens the dropped-down list to its widest entry (never narrower than the box).
     // Call after the entries change. Returns the list's width in pixels.
     int AdjustDroppedWidth();
-
-protected:
-    // The width an entry needs in the list, beyond its text: images and indents.
-    virtual int entryExtraWidth(int index) const;
 };

@@ -4,6 +4,7 @@
 #include "CTovAffiliateRakutenPartInsertion.h"
 #include "CommandIds.h"
 #include "DialogDriver.h"
+#include "DroppedList.h"
 #include "MessageBox.h"
 #include "PartCondition.h"
 #include "QtPrinters.h"
@@ -200,6 +201,24 @@ TEST(PartDialog, OkStoresTheSettingsAndTheDisplayName)
     });
     EXPECT_EQ(c.m_nDesMaxLen, 80);
     EXPECT_EQ(c.m_bShowCredit, 1);
+}
+
+// Dropped down, every list shows each of its entries whole; the closed box keeps its
+// template width.
+TEST(PartDialog, DroppedDownListsShowEveryEntryWhole)
+{
+    PartCondition c = templateCondition();
+    runDialog(&c, [](Driver& d) {
+        for (int id : {IDC_PART_DIRECTION, IDC_PART_IMAGE_FORMAT, IDC_PART_TYPE}) {
+            QWidget* box = d.control(id);
+            ASSERT_NE(box, nullptr) << id;
+            EXPECT_FALSE(d.itemTexts(id).isEmpty()) << id;
+            const int closed = box->width();
+            EXPECT_EQ(tovtest::entriesCutOffWhenDropped(box), QStringList()) << id;
+            EXPECT_EQ(box->width(), closed) << id;
+        }
+        d.press(plat::IDCANCEL);
+    });
 }
 
 TEST(PartDialog, WithoutAConditionOkChangesNothing)

@@ -4,6 +4,8 @@
 #include "ComboBox.h"
 #include "Dialog.h"
 #include "DialogDriver.h"
+#include "DroppedList.h"
+#include "QtPrinters.h"
 #include "ListBox.h"
 #include "ResourceRegistration.h"
 #include "ScopedSeam.h"
@@ -13,6 +15,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleFactory>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -334,6 +338,58 @@ TEST_F(DialogTest, ListsKeepSortOrderAndItemDataAndNotifyUserChoices)
     EXPECT_EQ(data, QVariant(QStringLiteral("C")));
     const QList<QPair<int, int>> expected = {{130, plat::CBN_SELCHANGE}, {140, plat::LBN_SELCHANGE}, clicked(IDOK)};
     EXPECT_EQ(dialog.commands, expected);
+}
+
+// A drop-down list narrower than its entries shows each whole when it drops down, with
+// a scroll bar beside them and in the window font the list itself uses; the closed box
+// keeps its template width.
+TEST_F(DialogTest, DroppedDownListShowsEveryEntryWhole)
+{
+    struct Case {
+        const char* name;
+        int entries;
+        int appPointSize; // 0: the font as it stands
+        bool editable = false;
+        const char* style = nullptr; // a desktop style of its own, not the default one
+    };
+    const Case cases[] = {
+        {"few entries", 2, 0},
+        {"a list that scrolls", 12, 0},
+        {"a window font larger than the dialog's", 2, 14},
+        {"a drop-down with an edit", 12, 0, true},
+        {"the plain desktop style", 12, 0, false, "Windows"},
+    };
+    const QFont appFont = QApplication::font();
+    for (const Case& c : cases) {
+        if (c.appPointSize) {
+            QFont larger = appFont;
+            larger.setPointSize(c.appPointSize);
+            QApplication::setFont(larger);
+        }
+        ProbeDialog dialog(kProbe);
+        dialog.onInit = [&](ProbeDialog& d) {
+            auto* combo = d.dlgItem<plat::ComboBox>(130);
+            combo->setEditable(c.editable);
+            if (c.style)
+                combo->setStyle(QStyleFactory::create(QString::fromUtf8(c.style)));
+            for (int i = 1; i < c.entries; ++i)
+                combo->addString(QStringLiteral("項目 %1").arg(i));
+            combo->addString(QString::fromUtf8("販売可能商品のみを検索の対象にする"));
+            return true;
+        };
+        QStringList cut{"not dropped down"};
+        int closed = 0, after = -1;
+        m_seam.onDialog(kProbe, [&](DialogDriver& d) {
+            closed = d.control(130)->width();
+            cut = tovtest::entriesCutOffWhenDropped(d.control(130));
+            after = d.control(130)->width();
+            d.press(IDCANCEL);
+        });
+        dialog.DoModal();
+        QApplication::setFont(appFont);
+        EXPECT_EQ(cut, QStringList()) << c.name;
+        EXPECT_EQ(after, closed) << c.name;
+    }
 }
 
 TEST_F(DialogTest, TimerCallsOnTimerUntilTheDialogEndsItself)

@@ -6,6 +6,7 @@
 #include "CTovAffiliateRakutenCondition.h"
 #include "ComboBox.h"
 #include "DialogDriver.h"
+#include "DroppedList.h"
 #include "ModuleResources.h"
 #include "QtPrinters.h"
 #include "ResourceChain.h"
@@ -425,6 +426,31 @@ TEST_F(ConditionDialogs, StoredFiltersTheListsDoNotOfferAreKept)
     EXPECT_EQ(detail([](DialogDriver& d) { d.press(plat::IDOK); }), plat::IDOK);
     EXPECT_EQ(condition.m_nImageFlag, 7);
     EXPECT_EQ(condition.m_nAvailability, -3);
+}
+
+// Dropped down, every list shows each of its entries whole, while the closed box keeps
+// its template width.
+TEST_F(ConditionDialogs, DroppedDownListsShowEveryEntryWhole)
+{
+    condition.m_strKeyword = "x";
+    const auto check = [](DialogDriver& d, std::initializer_list<int> ids) {
+        for (int id : ids) {
+            QWidget* box = d.control(id);
+            ASSERT_NE(box, nullptr) << id;
+            EXPECT_FALSE(d.itemTexts(id).isEmpty()) << id;
+            const int closed = box->width();
+            EXPECT_EQ(tovtest::entriesCutOffWhenDropped(box), QStringList()) << id;
+            EXPECT_EQ(box->width(), closed) << id;
+        }
+    };
+    show([&](DialogDriver& d) {
+        check(d, {Search::IDC_TYPE, Search::IDC_GENRE, Search::IDC_SORT_KEY, Search::IDC_SORT_ORDER});
+        d.press(plat::IDCANCEL);
+    });
+    detail([&](DialogDriver& d) {
+        check(d, {Detail::IDC_IMAGE_FLAG, Detail::IDC_AVAILABILITY});
+        d.press(plat::IDCANCEL);
+    });
 }
 
 // Each price edit is the one its label names: the label just before it in the template.
