@@ -115,6 +115,30 @@ void settleHeap()
     }
 }
 
+// The longest the window's thread is held from construction on, by a timer that asks to
+// run every millisecond: the gaps between its runs, and the one up to now.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        m_tick.setInterval(1);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            m_worst = qMax(m_worst, m_clock.nsecsElapsed() - m_last);
+            m_last = m_clock.nsecsElapsed();
+        });
+        m_clock.start();
+        m_tick.start();
+    }
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
+    double longestMs() const { return double(qMax(m_worst, m_clock.nsecsElapsed() - m_last)) / 1e6; }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_last = 0;
+    qint64 m_worst = 0;
+};
+
 void settle()
 {
     for (int i = 0; i < 3; ++i)
@@ -167,22 +191,11 @@ void Stall_OpenTablePage(benchmark::State& state)
         const double heapBefore = heapHeld();
         const double residentBefore = residentKb("VmRSS:");
         resetPeak();
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 worst = 0;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            worst = qMax(worst, clock.nsecsElapsed() - last);
-            last = clock.nsecsElapsed();
-        });
-        clock.start();
-        tick.start();
+        StallWatch watch;
         QTimer::singleShot(0, [&] { w.readPage(path); });
-        while (clock.elapsed() < 400 || w.pagePath() != path || w.isOpening())
+        while (watch.elapsedMs() < 400 || w.pagePath() != path || w.isOpening())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        worst = qMax(worst, clock.nsecsElapsed() - last);
-        longest = qMax(longest, double(worst) / 1e6);
+        longest = qMax(longest, watch.longestMs());
         state.PauseTiming();
         held = qMax(held, (heapHeld() - heapBefore) / fileBytes);
         peak = qMax(peak, (residentKb("VmHWM:") - residentBefore) / fileBytes);
@@ -255,15 +268,7 @@ void Stall_TypeIntoTablePage(benchmark::State& state)
     HostMainWindow& w = windowWith(state.range(0) << 10);
     double longest = 0;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 worst = 0;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            worst = qMax(worst, clock.nsecsElapsed() - last);
-            last = clock.nsecsElapsed();
-        });
+        StallWatch watch;
         int keys = 0;
         QTimer typist;
         typist.setInterval(40);
@@ -272,13 +277,10 @@ void Stall_TypeIntoTablePage(benchmark::State& state)
             if (keys++ % 25 < 10)
                 w.sourceView()->textCursor().insertText(QStringLiteral("y"));
         });
-        clock.start();
-        tick.start();
         typist.start();
         while (keys < 75)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        worst = qMax(worst, clock.nsecsElapsed() - last);
-        longest = qMax(longest, double(worst) / 1e6);
+        longest = qMax(longest, watch.longestMs());
     }
     state.counters["longest_stall_ms"] = longest;
 }
