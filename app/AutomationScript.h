@@ -67,7 +67,8 @@
 //   expect-row ID ROW TEXT row ROW of the list with the ID shows TEXT in one of its
 //                          columns (the columns are joined by " | ")
 //   drag ID ROW TEXT       drag row ROW of the list control ID and drop it onto the
-//                          source view just before the first occurrence of TEXT
+//                          source view just before the first occurrence of TEXT; the
+//                          row and the text are scrolled into sight first
 //   wait-thumbnails        wait until the work that runs without a dialog (the product
 //                          tab's thumbnail loader) has ended; fails after 60 s
 //   expect-image ID ROW N  row ROW of the list control ID shows picture N of its image

@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QThread>
 #include <QTextCursor>
 
@@ -33,6 +35,29 @@ QByteArray fileBytes(const QString& path, bool* ok)
     QFile file(path);
     *ok = file.open(QIODevice::ReadOnly);
     return *ok ? file.readAll() : QByteArray();
+}
+
+// Where in the view a drop lands before the character at position: the view is scrolled
+// first, as its user scrolls it, until that spot is in sight (a point outside the view
+// does not map back to that spot). The caret stays where it is.
+QPoint dropPointInSight(SourceView* view, int position)
+{
+    QTextCursor cursor(view->document());
+    cursor.setPosition(position);
+    const QRect sight = view->viewport()->rect();
+    QRect spot = view->cursorRect(cursor);
+    if (spot.top() < sight.top() || spot.bottom() > sight.bottom()) {
+        // The vertical scroll bar counts lines: a few lines above the spot stay in sight.
+        const int lines = qMax(1, sight.height() / qMax(1, spot.height()));
+        view->verticalScrollBar()->setValue(cursor.block().firstLineNumber() - lines / 3);
+        spot = view->cursorRect(cursor);
+    }
+    if (spot.left() < sight.left() || spot.right() > sight.right()) {
+        QScrollBar* across = view->horizontalScrollBar();
+        across->setValue(across->value() + spot.left() - sight.width() / 3);
+        spot = view->cursorRect(cursor);
+    }
+    return spot.center();
 }
 
 } // namespace
@@ -381,9 +406,7 @@ bool ScriptRunner::execute(const ScriptCommand& c)
         if (at < 0)
             return fail(QStringLiteral("\"%1\" is not in the source").arg(a[2]));
         SourceView* view = w.sourceView();
-        QTextCursor cursor(view->document());
-        cursor.setPosition(int(at));
-        dropNextDragOn(view->viewport(), view->cursorRect(cursor).center());
+        dropNextDragOn(view->viewport(), dropPointInSight(view, int(at)));
         const qsizetype dragsBefore = startedDrags().size();
         plat::WindowControls* controls = windowWith(id);
         if (!controls || !plat::WindowDriver(*controls).dragRow(id, row) || startedDrags().size() == dragsBefore)
