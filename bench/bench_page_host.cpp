@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <map>
 
@@ -94,6 +95,15 @@ double residentKb(const char* field)
     return 0;
 }
 
+// CPU time of the calling thread: what of a stall the window's thread itself spent, as
+// against time it waited for a core on a busy machine.
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 void resetPeak()
 {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
@@ -125,18 +135,25 @@ public:
         QObject::connect(&m_tick, &QTimer::timeout, [this] {
             m_worst = qMax(m_worst, m_clock.nsecsElapsed() - m_last);
             m_last = m_clock.nsecsElapsed();
+            m_worstCpu = qMax(m_worstCpu, threadCpuNs() - m_lastCpu);
+            m_lastCpu = threadCpuNs();
         });
         m_clock.start();
         m_tick.start();
     }
     qint64 elapsedMs() const { return m_clock.elapsed(); }
     double longestMs() const { return double(qMax(m_worst, m_clock.nsecsElapsed() - m_last)) / 1e6; }
+    // The most CPU time the thread spent between two ticks: a busy machine does not
+    // stretch it as it stretches the gaps.
+    double longestBusyMs() const { return double(qMax(m_worstCpu, threadCpuNs() - m_lastCpu)) / 1e6; }
 
 private:
     QElapsedTimer m_clock;
     QTimer m_tick;
     qint64 m_last = 0;
     qint64 m_worst = 0;
+    qint64 m_lastCpu = threadCpuNs();
+    qint64 m_worstCpu = 0;
 };
 
 void settle()
@@ -172,15 +189,17 @@ void Open_TablePage(benchmark::State& state)
 
 // The longest the window's thread was held while the page opened, by a timer due every
 // millisecond: open and everything it leaves for the event loop, until the whole text is
-// in the source view. Also the memory the open page holds per byte of its file: the heap
-// it and its views hold once shown (held_per_byte), and the growth of the process's
-// resident memory to its peak while it opened (peak_per_byte).
+// in the source view; longest_busy_ms is the most CPU time the thread spent between two
+// ticks, which a busy machine does not stretch. Also the memory the open page holds per
+// byte of its file: the heap it and its views hold once shown (held_per_byte), and the
+// growth of the process's resident memory to its peak while it opened (peak_per_byte).
 void Stall_OpenTablePage(benchmark::State& state)
 {
     const QString path = tablePage(state.range(0) << 20);
     const double fileBytes = double(QFileInfo(path).size());
     HostMainWindow& w = window();
     double longest = 0;
+    double longestBusy = 0;
     double held = 0;
     double peak = 0;
     for (auto _ : state) {
@@ -196,6 +215,7 @@ void Stall_OpenTablePage(benchmark::State& state)
         while (watch.elapsedMs() < 400 || w.pagePath() != path || w.isOpening())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         longest = qMax(longest, watch.longestMs());
+        longestBusy = qMax(longestBusy, watch.longestBusyMs());
         state.PauseTiming();
         held = qMax(held, (heapHeld() - heapBefore) / fileBytes);
         peak = qMax(peak, (residentKb("VmHWM:") - residentBefore) / fileBytes);
@@ -204,6 +224,7 @@ void Stall_OpenTablePage(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["longest_stall_ms"] = longest;
+    state.counters["longest_busy_ms"] = longestBusy;
     state.counters["held_per_byte"] = held;
     state.counters["peak_per_byte"] = peak;
 }

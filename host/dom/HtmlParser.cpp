@@ -9,6 +9,8 @@
 #include "HtmlRules.h"
 #include "PageSource.h"
 
+#include <QHash>
+
 namespace {
 
 bool isSpace(QChar c)
@@ -350,7 +352,6 @@ private:
     {
         auto* e = new ParsedElement(m_doc, name);
         e->implied = true;
-        e->sourceName = name;
         parent->insertBefore(e, from);
         while (Node* n = e->getNextSibling())
             e->appendChild(n);
@@ -425,14 +426,15 @@ private:
     void startTag(const Token& t)
     {
         pop(HtmlRules::closedByStartTag(t.name, m_names));
-        auto* e = new ParsedElement(m_doc, t.name);
+        const QString* name = kept(t.name);
+        auto* e = new ParsedElement(m_doc, name);
         e->startTag = span(t.from, t.size);
-        e->sourceName = t.spelledName == QStringView(t.name) ? t.name : t.spelledName.toString();
         e->selfClosing = t.selfClosing;
         for (const Token::Attribute& a : t.attributes) {
             if (e->hasAttribute(a.name))
                 continue; // the first of two equal names counts
-            e->setAttribute(a.name, HtmlRules::decodeReferences(QStringView(m_text).mid(a.valueFrom, a.valueSize), true));
+            e->setAttribute(*kept(a.name),
+                            HtmlRules::decodeReferences(QStringView(m_text).mid(a.valueFrom, a.valueSize), true));
             e->attributeSpans.append(span(a.from, a.size));
         }
         e->readAttributes = e->attributes();
@@ -446,7 +448,18 @@ private:
         }
     }
 
+    // A page names a few dozen tags and attributes hundreds of thousands of times: each
+    // name is kept once by the document and shared by every element and attribute.
+    const QString* kept(const QString& name)
+    {
+        const QString*& slot = m_kept[name];
+        if (!slot)
+            slot = m_doc->keepName(name);
+        return slot;
+    }
+
     static constexpr size_t maxDepth = 512;
+    QHash<QString, const QString*> m_kept;
     Document* m_doc;
     Node* m_root;
     const QString m_text;

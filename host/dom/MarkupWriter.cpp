@@ -132,7 +132,7 @@ void openTag(Out& out, const Element* e, bool html)
             return;
         }
         out += QLatin1Char('<');
-        out += p->sourceName;
+        out += p->sourceName();
         for (const auto& a : e->attributes()) {
             const qsizetype read = p->readAttributes.indexOf(a);
             if (read >= 0 && read < p->attributeSpans.size()) {
@@ -166,7 +166,7 @@ void closeTag(Out& out, const Element* e, bool html)
         if (p->implied || ((p->selfClosing || p->childless) && !PageSource::holdsMarkup(e))
             || PageSource::endTagMayBeOmitted(p))
             return;
-        out += QLatin1String("</") + p->sourceName + QLatin1Char('>');
+        out += QLatin1String("</") + p->sourceName() + QLatin1Char('>');
         return;
     }
     out += QLatin1String("</");

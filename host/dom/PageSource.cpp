@@ -69,6 +69,16 @@ bool ParsedElement::startTagCurrent() const
     return !startTag.isEmpty() && attributes() == readAttributes && !(selfClosing && PageSource::holdsMarkup(this));
 }
 
+QString ParsedElement::sourceName() const
+{
+    const QStringView tag = startTag.view();
+    qsizetype end = 1;
+    while (end < tag.size() && tag[end] != u' ' && tag[end] != u'\t' && tag[end] != u'\n' && tag[end] != u'\r'
+           && tag[end] != u'\f' && tag[end] != u'/' && tag[end] != u'>')
+        ++end;
+    return end > 1 ? tag.mid(1, end - 1).toString() : getTagName();
+}
+
 bool PageSource::holdsMarkup(const Node* element)
 {
     return firstSignificantChild(element) != nullptr;

@@ -5,11 +5,15 @@
 // byte for byte and an edited one changes only where it was edited.
 #include "Element.h"
 
-// A piece of the page's text, sharing the text it was read from.
+#include <cstdint>
+
+// A piece of the page's text, sharing the text it was read from. Offsets are kept in 32
+// bits: a page has hundreds of thousands of these, and no page is near 2^31 characters.
 class SourceSpan {
 public:
     SourceSpan() = default;
-    SourceSpan(const QString& text, qsizetype from, qsizetype size) : m_text(text), m_from(from), m_size(size) {}
+    SourceSpan(const QString& text, qsizetype from, qsizetype size)
+        : m_text(text), m_from(std::int32_t(from)), m_size(std::int32_t(size)) {}
     QStringView view() const { return QStringView(m_text).mid(m_from, m_size); }
     bool isEmpty() const { return m_size == 0; }
     SourceSpan left(qsizetype n) const { return {m_text, m_from, n}; }
@@ -21,8 +25,8 @@ public:
 
 private:
     QString m_text;
-    qsizetype m_from = 0;
-    qsizetype m_size = 0;
+    std::int32_t m_from = 0;
+    std::int32_t m_size = 0;
 };
 
 // An element read from markup. Elements the page implied (an html or body it left out)
@@ -30,10 +34,11 @@ private:
 class ParsedElement : public Element {
 public:
     ParsedElement(Document* owner, const QString& tagName) : Element(owner, tagName) {}
+    // With a name the document keeps (Document::keepName).
+    ParsedElement(Document* owner, const QString* keptName) : Element(owner, keptName) {}
 
     SourceSpan startTag;           // "<TD nowrap width=10>"; empty when implied
     SourceSpan endTag;             // "</TD>"; empty when left out
-    QString sourceName;            // the tag name as spelled
     QList<Attribute> readAttributes; // the attributes as read, to tell whether they changed
     QList<SourceSpan> attributeSpans; // the spelling of each of them ("nowrap", "width=10")
     bool implied = false;
@@ -42,6 +47,8 @@ public:
 
     // The start tag as read still says what the element holds.
     bool startTagCurrent() const;
+    // The tag name as the start tag spells it ("TD"); the name for an implied element.
+    QString sourceName() const;
 };
 
 // A text, comment or processing instruction read from markup, or a stray piece the
