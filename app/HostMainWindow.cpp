@@ -429,6 +429,15 @@ void HostMainWindow::follow(bool wholeIfNeeded)
 
 namespace {
 
+// How many elements deep the subtree of node goes.
+size_t depthOf(const Node* node)
+{
+    size_t deepest = 0;
+    for (const Node* child = node->getFirstChild(); child; child = child->getNextSibling())
+        deepest = qMax(deepest, depthOf(child));
+    return deepest + 1;
+}
+
 // Whether an element read on its own reads as it does in the page, below the open
 // elements `open` (the page's, outermost first, the element's own last): no start tag in
 // it closes more than it closed there.
@@ -481,8 +490,10 @@ bool HostMainWindow::followPart()
 
 bool HostMainWindow::followIn(Element* element, int start, int end, qsizetype delta)
 {
+    // The html element may hold a body the page left out, which only the whole page's
+    // reader gives it.
     auto* parsed = dynamic_cast<ParsedElement*>(element);
-    if (!parsed)
+    if (!parsed || element->getTagName() == u"html")
         return false;
     // The element as it stands now, start and end tag included: read on its own, it must
     // come out as one element closed by its own end tag, spelled as it stands, and read
@@ -505,7 +516,7 @@ bool HostMainWindow::followIn(Element* element, int start, int end, qsizetype de
     std::reverse(open.begin(), open.end());
     // Deep down the page's reader adds to the deepest element instead: that part is read
     // with the whole page.
-    if (open.size() > 256 || !readsAlike(again, open) || MarkupWriter::write(again, true) != markup)
+    if (open.size() + depthOf(again) > 400 || !readsAlike(again, open) || MarkupWriter::write(again, true) != markup)
         return false;
 
     const QTextCursor cursor = m_source->textCursor();

@@ -224,6 +224,27 @@ TEST(PageWindow, TypingIsFollowedInTheElementAroundItAsTheWholePageWouldRead)
     }
 }
 
+// A page that leaves its body tag out has a body all the same, which only reading the
+// whole page gives it: typing beside it in the html element keeps it.
+TEST(PageWindow, TypingInAPageWithoutABodyTagKeepsTheBodyItImplies)
+{
+    tovtest::TempRoot root;
+    plat::ScopedSeam seam;
+    HostMainWindow window(nullptr);
+    const QString path = root.file("page.html");
+    ASSERT_TRUE(tovtest::writeAll(path, "<html><head><title>t</title></head>\n<p>one</p>\n</html>\n"));
+    ASSERT_TRUE(window.openPage(path));
+    window.sourceView()->setCaret(int(window.pageSource().indexOf(QStringLiteral("</p>")) + 4));
+    window.sourceView()->textCursor().insertText(QStringLiteral("two"));
+    window.followText();
+    EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
+    std::unique_ptr<Document> whole(DOM::getDOM()->createHTMLDocument());
+    whole->createNodes(window.pageSource(), int(window.pageSource().size()), nullptr, false);
+    EXPECT_EQ(shapeOf(window.page()), shapeOf(whole.get()));
+    ASSERT_NE(window.page()->getBODYElement(), nullptr);
+    EXPECT_TRUE(shapeOf(window.page()->getBODYElement()).contains(QStringLiteral("\"two")));
+}
+
 // On a big page a pause in typing never reads the whole page again: while a tag being
 // typed leaves no part of the page reading alike, the page waits, the text kept; once the
 // tag is closed, the cell around it is read again; a save reads whatever is left.
