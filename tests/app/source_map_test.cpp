@@ -1,4 +1,6 @@
 #include "DOM.h"
+#include "MarkupWriter.h"
+#include "NodeList.h"
 #include "PageFile.h"
 #include "QtPrinters.h"
 #include "SourceMap.h"
@@ -118,6 +120,46 @@ TEST(SourceMap, EveryTextPositionShowsWhereItWasClicked)
     // The end of the body is shown just before its end tag.
     Element* body = p.document->getBODYElement();
     EXPECT_EQ(map.offsetOf({body, body->childCount()}), at(p, "</body>"));
+}
+
+// A table of many rows is searched by halving, and stays right after rows are rewritten
+// (one of them twice over, as typing on in one place does): every cell's text is found
+// where the source holds it, and found again from there.
+TEST(SourceMap, PositionsInABigTableHoldAfterRewrites)
+{
+    QString html = QStringLiteral("<html><body><table>");
+    for (int row = 0; row < 300; ++row)
+        html += QStringLiteral("<tr><td>r%1</td></tr>").arg(row);
+    html += QStringLiteral("</table></body></html>");
+    const Page p = page(html);
+    SourceMap map(*p.document, p.source);
+    Element* table = p.document->getElementsByTagName(QStringLiteral("table")).item(0);
+    const auto check = [&] {
+        int row = 0;
+        for (Node* tr = table->getFirstChild(); tr; tr = tr->getNextSibling(), ++row) {
+            Node* text = tr->getFirstChild()->getFirstChild();
+            const int start = map.offsetOf({text, 0});
+            ASSERT_EQ(map.source().mid(start, text->getNodeValue().size()), text->getNodeValue()) << "row " << row;
+            const DomPosition inside = map.positionAt(start + 1);
+            EXPECT_EQ(inside.node, text) << "row " << row;
+            EXPECT_EQ(inside.offset, 1) << "row " << row;
+            const DomPosition before = map.positionAt(map.offsetOf({table, row}));
+            EXPECT_EQ(before.node, table) << "row " << row;
+            EXPECT_EQ(before.offset, row) << "row " << row;
+        }
+    };
+    check();
+    const auto rewrite = [&](int row, const QString& value) {
+        Node* tr = table->childAt(row);
+        tr->getFirstChild()->getFirstChild()->setNodeValue(value);
+        ASSERT_TRUE(map.replace(tr, MarkupWriter::write(tr, true)));
+    };
+    rewrite(150, QStringLiteral("a longer text than before"));
+    check();
+    rewrite(150, QStringLiteral("x"));
+    rewrite(20, QStringLiteral("twenty"));
+    check();
+    EXPECT_EQ(map.source(), p.document->getChildSource());
 }
 
 } // namespace
