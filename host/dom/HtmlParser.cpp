@@ -9,7 +9,7 @@
 #include "HtmlRules.h"
 #include "PageSource.h"
 
-#include <QHash>
+#include <unordered_map>
 
 namespace {
 
@@ -459,7 +459,17 @@ private:
     }
 
     static constexpr size_t maxDepth = 512;
-    QHash<QString, const QString*> m_kept;
+    // Names are a few letters: a plain hash of them costs less than the seeded one.
+    struct NameHash {
+        size_t operator()(const QString& name) const
+        {
+            size_t h = 14695981039346656037ull;
+            for (QChar c : name)
+                h = (h ^ c.unicode()) * 1099511628211ull;
+            return h;
+        }
+    };
+    std::unordered_map<QString, const QString*, NameHash> m_kept;
     Document* m_doc;
     Node* m_root;
     const QString m_text;
