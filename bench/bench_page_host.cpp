@@ -234,6 +234,9 @@ void insertInto(benchmark::State& state, qsizetype bytes)
 {
     HostMainWindow& w = window();
     w.readPage(tablePage(bytes));
+    // A big page is read in the background: the insertion goes into it once it is shown.
+    while (w.isOpening())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     settle();
     const NodeList cells = w.page()->getElementsByTagName(QStringLiteral("td"));
     Element* cell = cells.item(cells.length() / 2);
