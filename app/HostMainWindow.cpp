@@ -474,6 +474,14 @@ bool HostMainWindow::followPart()
     // The innermost element first; where it does not read alike (a cell closed by what
     // was typed), the elements around it, as long as they are small beside the page.
     auto* element = const_cast<Element*>(m_map->enclosingElement(int(m_editFrom), int(oldTo)));
+    // In a big element (between the rows of a big table) only the children around what
+    // was typed are read again; an element too big for that is not read alone at all.
+    if (int start = 0, end = 0; element && m_map->extentOf(element, &start, &end) && end - start > (1 << 16)) {
+        if (followChildren(element, int(m_editFrom), int(oldTo), newLength - oldLength))
+            return true;
+        if (end - start > (1 << 20))
+            return false;
+    }
     for (bool innermost = true; element; innermost = false) {
         int start = 0;
         int end = 0;
@@ -486,6 +494,92 @@ bool HostMainWindow::followPart()
         element = parsed && !parsed->startTag.isEmpty() && !parsed->endTag.isEmpty() ? static_cast<Element*>(up) : nullptr;
     }
     return false;
+}
+
+bool HostMainWindow::followChildren(Element* element, int from, int to, qsizetype delta)
+{
+    const Node* first = nullptr;
+    const Node* last = nullptr;
+    int start = 0;
+    int end = 0;
+    if (element->getTagName() == u"html" || !m_map->childrenAround(element, from, to, &first, &last, &start, &end))
+        return false;
+    // The map of those children must be the text as it was: a stray end tag (kept as an
+    // empty text) is one the map does not lay out.
+    QString old;
+    for (const Node* n = first;; n = n->getNextSibling()) {
+        const auto* data = dynamic_cast<const ParsedData*>(n);
+        if (data && n->getNodeType() == Node::TEXT_NODE && n->getNodeValue().isEmpty())
+            return false;
+        old += MarkupWriter::write(n, true);
+        if (n == last)
+            break;
+    }
+    if (QStringView(m_sourceText).mid(start, end - start) != old)
+        return false;
+    // Read with an empty comment after them: where what was typed leaves a tag, a comment
+    // or a script open, it takes in that comment as the page's text would take in what
+    // follows, and the comment is not found standing on its own.
+    const QString markup = m_source->pageText(start, int(end + delta));
+    const QString text = markup + QStringLiteral("<!---->");
+    std::unique_ptr<DocumentFragment> read(m_page->parseFragment(text));
+    auto* mark = read ? dynamic_cast<ParsedData*>(read->getLastChild()) : nullptr;
+    if (!mark || mark->getNodeType() != Node::COMMENT_NODE || mark->source.from() != markup.size())
+        return false;
+    delete read->removeChild(mark);
+    Node* newFirst = read->getFirstChild();
+    Node* newLast = read->getLastChild();
+    if (!newFirst)
+        return false;
+    QString written;
+    for (const Node* n = newFirst; n; n = n->getNextSibling())
+        written += MarkupWriter::write(n, true);
+    // An element left open would hold what follows in the page; texts side by side would
+    // be one text there.
+    const auto* open = newLast->getNodeType() == Node::ELEMENT_NODE ? dynamic_cast<const ParsedElement*>(newLast) : nullptr;
+    const Node* before = first->getPreviousSibling();
+    const Node* after = last->getNextSibling();
+    if (written != markup || (newLast->getNodeType() == Node::ELEMENT_NODE && (!open || (open->endTag.isEmpty()
+            && !HtmlRules::isVoid(open->getTagName()))))
+        || (before && before->getNodeType() == Node::TEXT_NODE && newFirst->getNodeType() == Node::TEXT_NODE)
+        || (after && after->getNodeType() == Node::TEXT_NODE && newLast->getNodeType() == Node::TEXT_NODE))
+        return false;
+    HtmlRules::OpenElements names;
+    for (const Node* a = element; a && a->getNodeType() == Node::ELEMENT_NODE; a = a->getParentNode()) {
+        const auto* p = dynamic_cast<const ParsedElement*>(a);
+        if (!p || !p->implied)
+            names.push_back(static_cast<const Element*>(a)->getTagName());
+    }
+    std::reverse(names.begin(), names.end());
+    if (names.size() + depthOf(read.get()) > 400 || !readsAlike(read.get(), names))
+        return false;
+
+    const QTextCursor cursor = m_source->textCursor();
+    m_page->trackChanges(false);
+    for (Node* n = const_cast<Node*>(first);;) {
+        Node* following = n->getNextSibling();
+        const bool done = n == last;
+        delete element->removeChild(n);
+        if (done)
+            break;
+        n = following;
+    }
+    while (Node* child = read->getFirstChild())
+        element->insertBefore(read->removeChild(child), const_cast<Node*>(after));
+    m_page->trackChanges(true);
+    if (m_viewOrigin && m_page->origin()) {
+        auto origin = std::make_shared<PageOrigin>(*m_page->origin());
+        origin->pieces.push_back(m_viewOrigin->pieceOf(start, text, markup.size()));
+        m_page->setOrigin(std::move(origin));
+    }
+    m_lastPart = nullptr;
+    m_sourceText.clear(); // the map's copy is then the only one, changed in place
+    m_map->replaceChildren(element, newFirst, newLast, start, end, markup);
+    m_sourceText = m_map->source();
+    m_previewTimer->start();
+    caretMoved(cursor.anchor(), cursor.position());
+    CAVWatcher::getInstance()->viewUpdated(hisView(m_activeView), 0, nullptr);
+    return true;
 }
 
 bool HostMainWindow::followIn(Element* element, int start, int end, qsizetype delta)

@@ -135,6 +135,9 @@ private:
     // Reads element (from start to end in the source before the typing, delta characters
     // longer now) again on its own and puts what it holds in place, if it reads alike.
     bool followIn(Element* element, int start, int end, qsizetype delta);
+    // Reads the children of a big element around what was typed (from `from` to `to` in
+    // the source before the typing) again on their own, if they read alike.
+    bool followChildren(Element* element, int from, int to, qsizetype delta);
     void updatePreview();
     // The file as it was when the page was read from it or saved to it.
     void stampFile();

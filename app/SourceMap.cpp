@@ -313,6 +313,41 @@ const Element* SourceMap::enclosingElement(int from, int to) const
     return found;
 }
 
+bool SourceMap::childrenAround(const Node* parent, int from, int to, const Node** first, const Node** last,
+                               int* start, int* end) const
+{
+    int index = 0;
+    const Node* child = firstChildReaching(parent, from, &index);
+    if (!child || spanOf(child).start > to)
+        return false;
+    *first = child;
+    *start = spanOf(child).start;
+    for (;;) {
+        *last = child;
+        *end = spanOf(child).end;
+        child = child->getNextSibling();
+        if (!child || spanOf(child).start > to)
+            return true;
+    }
+}
+
+void SourceMap::replaceChildren(const Node* parent, const Node* first, const Node* last, int start, int end,
+                                const QString& markup)
+{
+    m_source.replace(start, end - start, markup);
+    ++m_generation;
+    m_cursor = start;
+    for (const Node* n = first;; n = n->getNextSibling()) {
+        layout(n);
+        if (n == last)
+            break;
+    }
+    m_moves.push_back({end, int(markup.size()) - (end - start), m_generation});
+    // The parent keeps its layout but not its children: they are listed anew.
+    m_childIndex.remove(parent);
+    m_lastReplaced = nullptr;
+}
+
 bool SourceMap::extentOf(const Node* node, int* start, int* end) const
 {
     if (!contains(node))

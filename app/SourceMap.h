@@ -29,6 +29,15 @@ public:
     // the source) holds the source from `from` to `to` and is read as markup (not the
     // raw text of a script or a style); null when none does.
     const Element* enclosingElement(int from, int to) const;
+    // The children of parent whose markup touches the source from `from` to `to` (a
+    // child that ends at `from` or starts at `to` included), from *first to *last, and
+    // where their markup starts and ends; false when no child does.
+    bool childrenAround(const Node* parent, int from, int to, const Node** first, const Node** last, int* start,
+                        int* end) const;
+    // The children of parent from first to last now stand, laid out from start, for the
+    // markup that was from start to end: the source takes markup in its place.
+    void replaceChildren(const Node* parent, const Node* first, const Node* last, int start, int end,
+                         const QString& markup);
     // Where a node's markup starts and ends in the source; false for a node not in it.
     bool extentOf(const Node* node, int* start, int* end) const;
     // The markup of node (in the map) was rewritten as markup: the source takes it in

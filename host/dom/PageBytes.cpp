@@ -477,11 +477,11 @@ PageOrigin PageOrigin::ofWriting(const MarkupWriter::CopyLog& copies, const QStr
     return result;
 }
 
-std::shared_ptr<const PageOrigin::Piece> PageOrigin::pieceOf(qsizetype from, const QString& piece) const
+std::shared_ptr<const PageOrigin::Piece> PageOrigin::pieceOf(qsizetype from, const QString& piece, qsizetype size) const
 {
     auto made = std::make_shared<Piece>();
     made->text = piece;
-    const qsizetype end = from + piece.size();
+    const qsizetype end = from + (size < 0 ? piece.size() : size);
     auto run = std::upper_bound(runs.begin(), runs.end(), from, [](qsizetype at, const Run& r) { return at < r.from; });
     if (run != runs.begin())
         --run;

@@ -84,8 +84,9 @@ struct PageOrigin {
     };
     std::vector<std::shared_ptr<const Piece>> pieces;
 
-    // The piece for piece text, which is text[from, from + piece.size()) of this origin.
-    std::shared_ptr<const Piece> pieceOf(qsizetype from, const QString& piece) const;
+    // The piece for piece text, whose first `size` characters (all with -1) are
+    // text[from, from + size) of this origin.
+    std::shared_ptr<const Piece> pieceOf(qsizetype from, const QString& piece, qsizetype size = -1) const;
 
     // The whole file's text, every character from the file.
     static std::shared_ptr<const PageOrigin> ofFile(std::shared_ptr<const PageBytes> file);

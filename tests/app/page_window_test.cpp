@@ -287,6 +287,63 @@ TEST(PageWindow, ABigPageIsNotReadWholeAfterAPauseWhileATagIsTyped)
     EXPECT_TRUE(tovtest::readAll(path) == expected);
 }
 
+// Between the rows of a big table only the rows around what was typed are read again,
+// where they read alike; the page then holds what reading the whole text gives.
+TEST(PageWindow, TypingBetweenTheRowsOfABigTableReadsOnlyTheRowsAround)
+{
+    const struct {
+        const char* typed;
+        bool inPlace;
+    } cases[] = {
+        {"<tr><td>new</td></tr>\n", true},
+        {"<!-- a note -->", true},
+        {"text", true},
+        {"<tr><td>open", true},   // closed by the row after it, read with it
+        {"<!-- open", false},     // so does the comment
+        {"</table>", false},      // closes the table
+    };
+    QByteArray page = "<html><body>\n<table>\n";
+    for (int row = 0; page.size() < (1 << 17); ++row)
+        page += "<tr><td>" + QByteArray::number(row) + "</td><td>\xE3\x81\x82</td></tr>\n";
+    page += "</table>\n</body></html>\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        tovtest::TempRoot root;
+        plat::ScopedSeam seam;
+        HostMainWindow window(nullptr);
+        const QString path = root.file("big.html");
+        ASSERT_TRUE(tovtest::writeAll(path, page));
+        ASSERT_TRUE(window.openPage(path));
+        const int at = int(window.pageSource().indexOf(QStringLiteral("<tr><td>1000<")));
+        ASSERT_GT(at, 0);
+        window.sourceView()->setCaret(at);
+        const QString typed = QString::fromUtf8(c.typed);
+        for (QChar ch : typed)
+            window.sourceView()->textCursor().insertText(QString(ch));
+        window.followText();
+        const QString text = window.pageSource();
+        EXPECT_EQ(window.page()->getChildSource(), text);
+        std::unique_ptr<Document> whole(DOM::getDOM()->createHTMLDocument());
+        whole->createNodes(text, int(text.size()), nullptr, false);
+        EXPECT_EQ(shapeOf(window.page()), shapeOf(whole.get()));
+        EXPECT_EQ(window.page()->origin()->pieces.size(), c.inPlace ? 1u : 0u);
+        // Typing on in a cell after that, and the caret where a map of the whole text puts it.
+        window.sourceView()->setCaret(int(text.indexOf(QStringLiteral("<td>2000")) + 4));
+        window.sourceView()->textCursor().insertText(QStringLiteral("y"));
+        window.followText();
+        EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
+        const SourceMap fresh(*window.page(), window.pageSource());
+        const DomPosition expectedCaret = fresh.positionAt(window.sourceView()->textCursor().position());
+        EXPECT_EQ(window.page()->caret().node, expectedCaret.node);
+        EXPECT_EQ(window.page()->caret().offset, expectedCaret.offset);
+        ASSERT_TRUE(window.save());
+        QByteArray expected = page;
+        expected.insert(expected.indexOf("<td>2000") + 4, "y");
+        expected.insert(expected.indexOf("<tr><td>1000<"), c.typed);
+        EXPECT_TRUE(tovtest::readAll(path) == expected);
+    }
+}
+
 // Characters the text view would take for line breaks of its own (a paragraph or line
 // separator, a carriage return), and the symbol it shows a carriage return as, held in a
 // page: saved unchanged and after typing elsewhere, every byte is as it was read.
