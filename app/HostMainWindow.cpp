@@ -256,6 +256,9 @@ void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path
 
 void HostMainWindow::pageChanged()
 {
+    // An insertion may move nodes read with the last part out of that element: its piece
+    // stays for them.
+    m_lastPart = nullptr;
     m_modified = true;
     if (!refreshPart(m_page->takeChangedRoot()))
         refreshViews(true);
