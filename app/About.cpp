@@ -1,6 +1,7 @@
 #include "About.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <libxml/parser.h>
 #include <libxml/xmlversion.h>
 
@@ -20,11 +21,27 @@ QString libxml2Version()
     return QStringLiteral("%1.%2.%3").arg(number / 10000).arg(number / 100 % 100).arg(number % 100);
 }
 
+// The program does not link libcurl itself (only the module does, and loading it is a large
+// share of the start-up): the version comes from the libcurl the module loaded, or from the
+// one the loader would give it when the module is not loaded.
+const curl_version_info_data* loadedCurl()
+{
+    void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!library)
+        library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
+    if (!library)
+        return nullptr;
+    using VersionInfo = const curl_version_info_data* (*)(CURLversion);
+    const auto versionInfo = reinterpret_cast<VersionInfo>(dlsym(library, "curl_version_info"));
+    // Kept loaded: the answer points into the library.
+    return versionInfo ? versionInfo(CURLVERSION_NOW) : nullptr;
+}
+
 } // namespace
 
 QString text()
 {
-    const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
+    const curl_version_info_data* curl = loadedCurl();
     return QStringLiteral("tovhost %1\n"
                           "アフィリエイト モジュールのページ ホスト\n\n"
                           "Qt %2\n"

@@ -20,7 +20,11 @@ bool DemoSession::start(QString* error)
         *error = QStringLiteral("一時フォルダを作成できません。");
         return false;
     }
-    m_simulator = std::make_unique<sim::Simulator>();
+    // The catalogue waits for the first search: made while the window is built, it took
+    // the processor from the window on a busy machine.
+    sim::SimulatorOptions options;
+    options.catalogueOnFirstRequest = true;
+    m_simulator = std::make_unique<sim::Simulator>(options);
     if (!m_simulator->start()) {
         *error = QStringLiteral("サービス シミュレータを起動できません。");
         m_simulator.reset();
@@ -37,12 +41,17 @@ bool DemoSession::start(QString* error)
         return false;
     }
     QDir().mkpath(QDir(m_root.path()).filePath(QStringLiteral("pages")));
+    // Written plainly, not copied: a copy is made durable on disk, which can hold the start
+    // for milliseconds, and this folder goes when the program ends.
     QFile::remove(samplePage());
-    if (!QFile::copy(QStringLiteral(":/demo/sample.html"), samplePage())) {
+    QFile sample(QStringLiteral(":/demo/sample.html"));
+    QFile page(samplePage());
+    if (!sample.open(QIODevice::ReadOnly)
+        || !page.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)
+        || page.write(sample.readAll()) != sample.size() || !page.flush()) {
         *error = QStringLiteral("見本のページを書き込めません。");
         return false;
     }
-    QFile::setPermissions(samplePage(), QFile::ReadOwner | QFile::WriteOwner);
     return true;
 }
 

@@ -90,11 +90,13 @@ bool inScope(Fault::Scope scope, const Responder& responder, const QString& path
 } // namespace
 
 struct Simulator::Impl {
-    // The catalogue is made on a thread of its own from here on, so that a program that
-    // starts the simulator (the demo) does not wait for it; the first request does.
+    // The catalogue is made on a thread of its own from here on (or by the first request
+    // that needs it), so that a program that starts the simulator does not wait for it.
     explicit Impl(SimulatorOptions o)
         : options(std::move(o)),
-          catalogueMade(std::async(std::launch::async, [] { return std::make_shared<const Catalogue>(); }).share())
+          catalogueMade(std::async(options.catalogueOnFirstRequest ? std::launch::deferred : std::launch::async,
+                                   [] { return std::make_shared<const Catalogue>(); })
+                            .share())
     {
         for (const std::string& id : options.developerIds)
             ids.developers.insert(QString::fromStdString(id));

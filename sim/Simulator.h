@@ -29,6 +29,10 @@ struct SimulatorOptions {
     bool prettyPrint = true;                  // false writes answers on one line
     std::vector<std::string> developerIds{"demo-developer"};
     std::vector<std::string> affiliateIds{"demo-affiliate"};
+    // The catalogue is made on a thread of its own from the start on (a test's first
+    // request seldom waits for it); with this, by the first request that needs it, so that
+    // a program starting up (the demo's window) keeps the processor to itself.
+    bool catalogueOnFirstRequest = false;
 };
 
 class Simulator {

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace simtest;
 
@@ -143,11 +145,14 @@ TEST_F(SimTest, GenreSearchListsTheTopLevelGenres)
     EXPECT_EQ(parse(get(simulator, base + "&genreId=0&version=2009-04-15").body).status, "ClientError");
 }
 
+// The second makes its catalogue on its first request (as the demo's does), not on a
+// thread from the start: the answers are the same.
 TEST(SimulatorDeterminism, TwoSimulatorsAnswerByteForByteAlike)
 {
     sim::SimulatorOptions options;
     options.publicBase = "http://sim.invalid";
     sim::Simulator a(options);
+    options.catalogueOnFirstRequest = true;
     sim::Simulator b(options);
     ASSERT_TRUE(a.start());
     ASSERT_TRUE(b.start());
@@ -170,6 +175,30 @@ TEST(SimulatorDeterminism, TwoSimulatorsAnswerByteForByteAlike)
         EXPECT_TRUE(ra.body == rb.body);
     }
     EXPECT_NE(get(a, targets[0]).body.find("http://sim.invalid/item/"), std::string::npos);
+}
+
+// Clients that all arrive before the catalogue is made wait for the one catalogue and
+// get the same answer.
+TEST(SimulatorDeterminism, FirstRequestsAtOnceShareTheCatalogueMadeOnDemand)
+{
+    sim::SimulatorOptions options;
+    options.catalogueOnFirstRequest = true;
+    sim::Simulator simulator(options);
+    ASSERT_TRUE(simulator.start());
+    const std::string target = itemSearch(simulator, "&hits=30&genreId=100600");
+    std::vector<HttpResult> results(4);
+    std::vector<std::thread> clients;
+    for (HttpResult& result : results)
+        clients.emplace_back([&simulator, &target, &result] { result = get(simulator, target); });
+    for (std::thread& client : clients)
+        client.join();
+    for (const HttpResult& result : results) {
+        EXPECT_EQ(result.status, 200);
+        EXPECT_TRUE(result.body == results.front().body);
+    }
+    const Answer answer = parse(results.front().body);
+    EXPECT_EQ(answer.status, "Success");
+    EXPECT_FALSE(answer.items.isEmpty());
 }
 
 TEST(SimulatorOptionsTest, CompactAnswersAndOwnPathAndIdentifiers)
