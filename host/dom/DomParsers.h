@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <vector>
+
 class Document;
 class Node;
 
@@ -41,7 +43,18 @@ QString textFromUtf8(const char* bytes, qsizetype length);
 // fragment of a body and its nodes are appended to parent.
 int parseHtml(Document* document, Node* parent, const QString& text);
 
-// The character encoding the start of a page declares (a meta charset, a meta
+// The attributes of one start tag ("<td class=n>") as the page reader reads them: names
+// in lower case, values with references resolved, where each is written in the tag;
+// every one, a repeated name too.
+struct TagAttribute {
+    QString name;
+    QString value;
+    qsizetype from = 0;
+    qsizetype size = 0;
+};
+std::vector<TagAttribute> startTagAttributes(QStringView tag);
+
+// The character encoding a page declares (a meta charset, a meta
 // http-equiv Content-Type, an XML declaration), as written; empty when none.
 QString declaredCharset(QStringView head);
 

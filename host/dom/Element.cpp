@@ -28,6 +28,7 @@ void Element::setAttribute(const QString& name, const QString& value)
         m_attributes.append({name, value});
     else
         m_attributes[i].second = value;
+    m_attributesEdited = true;
     if (Document* owner = getOwnerDocument())
         owner->noteChange(this);
 }
@@ -37,6 +38,7 @@ void Element::removeAttribute(const QString& name)
     const qsizetype i = indexOf(name);
     if (i >= 0)
         m_attributes.removeAt(i);
+    m_attributesEdited = true;
     if (Document* owner = getOwnerDocument())
         owner->noteChange(this);
 }

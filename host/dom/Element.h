@@ -24,6 +24,10 @@ public:
     void setAttribute(const QString& name, const QString& value);
     void removeAttribute(const QString& name);
     const QList<Attribute>& attributes() const { return m_attributes; }
+    // Whether setAttribute or removeAttribute was called since forgetAttributeEdits: a
+    // reader's element whose attributes are as read needs no look at the tag it read.
+    bool attributesEdited() const { return m_attributesEdited; }
+    void forgetAttributeEdits() { m_attributesEdited = false; }
 
     // The element's text content; empty for an empty element.
     QString getText() const { return getTextContent(); }

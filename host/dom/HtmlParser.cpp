@@ -435,9 +435,8 @@ private:
                 continue; // the first of two equal names counts
             e->setAttribute(*kept(a.name),
                             HtmlRules::decodeReferences(QStringView(m_text).mid(a.valueFrom, a.valueSize), true));
-            e->attributeSpans.append(span(a.from, a.size));
         }
-        e->readAttributes = e->attributes();
+        e->forgetAttributeEdits();
         current()->appendChild(e);
         // Past this depth a damaged page adds to the deepest element instead: the
         // writer's look at the open elements stays short, whatever the file.
@@ -492,6 +491,18 @@ int DomParsers::parseHtml(Document* document, Node* parent, const QString& text)
     if (wholePage)
         builder.implyPageElements(last ? last->getNextSibling() : parent->getFirstChild());
     return parent->childCount() - before;
+}
+
+std::vector<DomParsers::TagAttribute> DomParsers::startTagAttributes(QStringView tag)
+{
+    std::vector<TagAttribute> read;
+    Tokenizer tokenizer(tag);
+    Token t;
+    if (!tokenizer.next(t) || t.kind != Token::StartTag)
+        return read;
+    for (const Token::Attribute& a : t.attributes)
+        read.push_back({a.name, HtmlRules::decodeReferences(tag.mid(a.valueFrom, a.valueSize), true), a.from, a.size});
+    return read;
 }
 
 QString DomParsers::declaredCharset(QStringView head)

@@ -133,11 +133,13 @@ void openTag(Out& out, const Element* e, bool html)
         }
         out += QLatin1Char('<');
         out += p->sourceName();
+        QList<SourceSpan> spellings;
+        const QList<Element::Attribute> asRead = p->readAttributes(&spellings);
         for (const auto& a : e->attributes()) {
-            const qsizetype read = p->readAttributes.indexOf(a);
-            if (read >= 0 && read < p->attributeSpans.size()) {
+            const qsizetype read = asRead.indexOf(a);
+            if (read >= 0 && read < spellings.size()) {
                 out += QLatin1Char(' ');
-                out.copy(p->attributeSpans[read]);
+                out.copy(spellings[read]);
             } else {
                 appendAttribute(out, a, true);
             }

@@ -121,6 +121,11 @@ private:
 
     NodeType m_type : 8;
     bool m_pooled = false;
+protected:
+    // An element's attributes were set or removed since the reader made it (in the
+    // padding beside the type; Element keeps it).
+    bool m_attributesEdited = false;
+private:
     mutable std::int32_t m_viewSlot = -1;
     Document* m_owner;
     mutable QString m_value;

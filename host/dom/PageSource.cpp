@@ -1,6 +1,7 @@
 #include "PageSource.h"
 
 #include "Document.h"
+#include "DomParsers.h"
 #include "HtmlRules.h"
 
 #include <algorithm>
@@ -66,7 +67,26 @@ bool silent(const Node* n)
 
 bool ParsedElement::startTagCurrent() const
 {
-    return !startTag.isEmpty() && attributes() == readAttributes && !(selfClosing && PageSource::holdsMarkup(this));
+    return !startTag.isEmpty() && (!attributesEdited() || attributes() == readAttributes())
+        && !(selfClosing && PageSource::holdsMarkup(this));
+}
+
+QList<Element::Attribute> ParsedElement::readAttributes(QList<SourceSpan>* spellings) const
+{
+    QList<Attribute> read;
+    if (startTag.isEmpty())
+        return read;
+    for (const DomParsers::TagAttribute& a : DomParsers::startTagAttributes(startTag.view())) {
+        bool again = false;
+        for (const Attribute& r : read)
+            again = again || r.first == a.name;
+        if (again)
+            continue; // the first of two equal names counts
+        read.append({a.name, a.value});
+        if (spellings)
+            spellings->append(startTag.mid(a.from, a.size));
+    }
+    return read;
 }
 
 QString ParsedElement::sourceName() const

@@ -18,6 +18,7 @@ public:
     bool isEmpty() const { return m_size == 0; }
     SourceSpan left(qsizetype n) const { return {m_text, m_from, n}; }
     SourceSpan mid(qsizetype n) const { return {m_text, m_from + n, m_size - n}; }
+    SourceSpan mid(qsizetype n, qsizetype size) const { return {m_text, m_from + n, size}; }
     // The text the span lies in, told apart by where its characters are stored.
     const QChar* base() const { return m_text.constData(); }
     qsizetype from() const { return m_from; }
@@ -39,14 +40,16 @@ public:
 
     SourceSpan startTag;           // "<TD nowrap width=10>"; empty when implied
     SourceSpan endTag;             // "</TD>"; empty when left out
-    QList<Attribute> readAttributes; // the attributes as read, to tell whether they changed
-    QList<SourceSpan> attributeSpans; // the spelling of each of them ("nowrap", "width=10")
     bool implied = false;
     bool selfClosing = false;      // written "<x/>"
     bool childless = false;        // opened too deep to hold what follows it
 
     // The start tag as read still says what the element holds.
     bool startTagCurrent() const;
+    // The attributes as the start tag reads, and the spelling of each ("nowrap",
+    // "width=10"): read again from the tag when asked, which only an element whose
+    // attributes were edited needs (a page has hundreds of thousands of elements).
+    QList<Attribute> readAttributes(QList<SourceSpan>* spellings = nullptr) const;
     // The tag name as the start tag spells it ("TD"); the name for an implied element.
     QString sourceName() const;
 };
