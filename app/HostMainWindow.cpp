@@ -871,7 +871,6 @@ bool HostMainWindow::readPage(const QString& path)
 
 bool HostMainWindow::save()
 {
-    followText();
     if (m_path.isEmpty()) {
         const QString path = askSavePath();
         return !path.isEmpty() && saveAs(path);
@@ -879,12 +878,28 @@ bool HostMainWindow::save()
     return saveAs(m_path);
 }
 
+HtmlPageFile::Result HostMainWindow::writePage(const QString& path)
+{
+    follow(m_sourceText.size() <= PreviewLimit);
+    if (!m_textDirty)
+        return HtmlPageFile::save(m_page.get(), path);
+    // A big page still waits for typing that does not read as its structure yet (a tag
+    // left open): the text is saved as it stands, what was not typed as the bytes it was
+    // read from, without reading the whole page again first.
+    const QByteArray encoding = m_page->encoding().isEmpty() ? QByteArray("UTF-8") : m_page->encoding();
+    return HtmlPageFile::saveBytes(
+        [this, &encoding] {
+            const QString text = m_source->pageText();
+            return m_viewOrigin ? m_viewOrigin->bytesOf(text, encoding) : PageBytes::encode(text, encoding);
+        },
+        encoding, path);
+}
+
 bool HostMainWindow::saveAs(const QString& path)
 {
-    followText();
     if (!mayOverwrite(path))
         return false;
-    const HtmlPageFile::Result saved = HtmlPageFile::save(m_page.get(), path);
+    const HtmlPageFile::Result saved = writePage(path);
     if (!saved.ok()) {
         showFileError(saved, path);
         return false;
@@ -906,13 +921,12 @@ QString HostMainWindow::askSavePath()
 
 bool HostMainWindow::previewInBrowser()
 {
-    followText();
     QString file = m_path;
     if (m_path.isEmpty() || m_modified) {
         if (!m_previewFolder)
             m_previewFolder = std::make_unique<QTemporaryDir>();
         file = m_previewFolder->filePath(m_path.isEmpty() ? QStringLiteral("preview.html") : QFileInfo(m_path).fileName());
-        const HtmlPageFile::Result saved = HtmlPageFile::save(m_page.get(), file);
+        const HtmlPageFile::Result saved = writePage(file);
         if (!saved.ok()) {
             showFileError(saved, file);
             return false;

@@ -64,9 +64,10 @@ public:
     // does through the host's insertion; the first inserted node, or null.
     Node* insertAtCaret(const QString& markup);
     // Brings the page up to the text typed in the source view (done by itself after a
-    // short pause, and before every insertion, save and preview). The page is read again
-    // from the text, so a page that no longer reads as the same structure loses no text;
-    // what was not edited keeps the bytes it was read from.
+    // short pause, and before every insertion, save and preview; a big page whose typing
+    // does not read as its structure yet is saved from its text instead). The page is
+    // read again from the text, so a page that no longer reads as the same structure
+    // loses no text; what was not edited keeps the bytes it was read from.
     void followText();
     // Pages longer than this (in characters) are not rendered in the window's preview:
     // laying them out would hold the window up; the browser (F12) shows them.
@@ -149,6 +150,8 @@ private:
     void dropped(const QMimeData* data);
     void focusChanged(QWidget* now);
     QString askSavePath();
+    // Writes the page to path, typing included (see saveAs).
+    HtmlPageFile::Result writePage(const QString& path);
     void showFileError(const HtmlPageFile::Result& result, const QString& path);
 
     HostModule* m_module; // not owned

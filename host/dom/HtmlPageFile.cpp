@@ -309,7 +309,12 @@ QByteArray HtmlPageFile::bytesOf(const Document* page)
 
 HtmlPageFile::Result HtmlPageFile::save(const Document* page, const QString& path)
 {
-    const QByteArray encoding = orUtf8(page->encoding());
+    return saveBytes([page] { return bytesOf(page); }, orUtf8(page->encoding()), path);
+}
+
+HtmlPageFile::Result HtmlPageFile::saveBytes(const std::function<QByteArray()>& pageBytes, const QByteArray& encoding,
+                                             const QString& path)
+{
     // A link is saved through: the file it names is the page.
     QString target = QFileInfo(path).absoluteFilePath();
     if (QFileInfo(target).isSymLink()) {
@@ -327,7 +332,7 @@ HtmlPageFile::Result HtmlPageFile::save(const Document* page, const QString& pat
         if ((st.st_mode & 0222) == 0 || ::access(native.constData(), W_OK) != 0)
             return {ReadOnly, QFile::tr("The file is read-only"), encoding, 0, {}};
     }
-    const QByteArray bytes = bytesOf(page);
+    const QByteArray bytes = pageBytes();
 
     const QString folder = QFileInfo(target).absolutePath();
     QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/.") + QFileInfo(target).fileName() + QStringLiteral(".XXXXXX"));

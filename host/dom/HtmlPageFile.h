@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class Document;
 
 class HtmlPageFile {
@@ -42,6 +44,10 @@ public:
     // a copy of the old content kept until the write has succeeded and put back if it
     // fails. A file no one may write is not written, whoever saves.
     static Result save(const Document* page, const QString& path);
+    // Writes a page's bytes (in encoding, made by pageBytes once the file may be written)
+    // to path as save does.
+    static Result saveBytes(const std::function<QByteArray()>& pageBytes, const QByteArray& encoding,
+                            const QString& path);
     // The bytes save writes for a page.
     static QByteArray bytesOf(const Document* page);
 

@@ -247,7 +247,7 @@ TEST(PageWindow, TypingInAPageWithoutABodyTagKeepsTheBodyItImplies)
 
 // On a big page a pause in typing never reads the whole page again: while a tag being
 // typed leaves no part of the page reading alike, the page waits, the text kept; once the
-// tag is closed, the cell around it is read again; a save reads whatever is left.
+// tag is closed, the cell around it is read again; a save writes the text as it stands.
 TEST(PageWindow, ABigPageIsNotReadWholeAfterAPauseWhileATagIsTyped)
 {
     tovtest::TempRoot root;
@@ -278,13 +278,18 @@ TEST(PageWindow, ABigPageIsNotReadWholeAfterAPauseWhileATagIsTyped)
     EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
     EXPECT_EQ(window.page()->origin()->pieces.size(), 1u) << "the cell alone is read again";
 
-    window.sourceView()->textCursor().insertText(QStringLiteral("<i"));
+    // Saved while a tag is open: the text as it stands, without reading the page whole.
+    window.sourceView()->textCursor().insertText(QStringLiteral("<!-- "));
     pause();
     ASSERT_TRUE(window.save());
-    EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
+    EXPECT_FALSE(window.isModified());
+    EXPECT_NE(window.page()->getChildSource(), window.pageSource());
     QByteArray expected = page;
-    expected.insert(expected.indexOf("cell", expected.size() / 2), "<b class=\"x\"><i");
+    expected.insert(expected.indexOf("cell", expected.size() / 2), "<b class=\"x\"><!-- ");
     EXPECT_TRUE(tovtest::readAll(path) == expected);
+    // An insertion needs the page as it stands: it is read whole first.
+    ASSERT_NE(window.insertAtCaret(QStringLiteral("<u>u</u>")), nullptr);
+    EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
 }
 
 // Between the rows of a big table only the rows around what was typed are read again,
