@@ -308,8 +308,11 @@ bool HostMainWindow::refreshPart(Node* changed)
     // afresh once the user pauses, or at once when moves pile up.
     if (m_map->pendingMoves() >= 256)
         relayout();
-    else
+    else if (m_sourceText.size() <= PreviewLimit)
         m_relayoutTimer->start();
+    // A big page's map is not laid out afresh on a pause: that walks the whole page on the
+    // window's thread (a quarter of a second for 20 MB) after every insertion, while a few
+    // hundred moves cost a lookup next to nothing.
     m_previewTimer->start();
     return true;
 }

@@ -249,6 +249,33 @@ void insertInto(benchmark::State& state, qsizetype bytes)
 void Baseline_InsertInto4KBPage(benchmark::State& state) { insertInto(state, 4 << 10); }
 void Insert_Into4MBPage(benchmark::State& state) { insertInto(state, 4 << 20); }
 
+// The same with what follows an insertion once the user pauses (the preview, the source
+// map laid out afresh): the window's event loop runs for 1.7 s after each, waiting while
+// idle, so the process time is the work.
+void insertAndPause(benchmark::State& state, qsizetype bytes)
+{
+    HostMainWindow& w = window();
+    w.readPage(tablePage(bytes));
+    while (w.isOpening())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle();
+    const NodeList cells = w.page()->getElementsByTagName(QStringLiteral("td"));
+    Element* cell = cells.item(cells.length() / 2);
+    for (auto _ : state) {
+        w.page()->setCaret({cell, cell->childCount()});
+        benchmark::DoNotOptimize(w.insertAtCaret(QStringLiteral("<b>\u65b0</b>")));
+        QElapsedTimer pause;
+        pause.start();
+        QTimer wake;
+        wake.start(20);
+        while (pause.elapsed() < 1700)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void Baseline_InsertAndPauseIn4KBPage(benchmark::State& state) { insertAndPause(state, 4 << 10); }
+void Insert_AndPauseIn4MBPage(benchmark::State& state) { insertAndPause(state, 4 << 20); }
+
 // A window of its own for a page that stays open while another window types.
 HostMainWindow& windowWith(qsizetype bytes)
 {
@@ -317,6 +344,8 @@ BENCHMARK(Open_TablePage)->Arg(4)->Arg(20)->MeasureProcessCPUTime()->Unit(benchm
 BENCHMARK(Stall_OpenTablePage)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_InsertInto4KBPage)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Insert_Into4MBPage)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Baseline_InsertAndPauseIn4KBPage)->Arg(2)->Iterations(4)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Insert_AndPauseIn4MBPage)->Arg(2)->Iterations(4)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Paired_TypeInto4MBPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Stall_TypeIntoTablePage)->Arg(4)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
 
