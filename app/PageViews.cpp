@@ -64,7 +64,7 @@ QString symbolsOf(const QTextDocument* document)
 // A step of showing a big page's text takes about this long, in stretches of this many
 // characters; a document of this many characters and more is freed off the window's thread.
 constexpr qint64 kFillStepMs = 6;
-constexpr qsizetype kFillChunk = 64 * 1024;
+constexpr qsizetype kFillChunk = 192 * 1024;
 constexpr int kFreeOnWindowThread = 256 * 1024;
 
 } // namespace
