@@ -132,6 +132,8 @@ void SourceView::replaceDocument()
         delete old.data();
         return;
     }
+    // Nothing of the window's may hear from it while another thread takes it apart.
+    disconnect(old.data(), nullptr, this, nullptr);
     old->setParent(nullptr);
     old->moveToThread(nullptr);
     m_disposer.reset(); // the one before

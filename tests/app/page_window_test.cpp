@@ -152,6 +152,30 @@ QString shapeOf(const Node* n)
     return s;
 }
 
+// Types text key by key, each its own edit, lets the page follow, and holds the page to
+// what reading the whole text gives.
+void typeAndExpectTheWholeRead(HostMainWindow& window, const QString& typed)
+{
+    for (QChar ch : typed)
+        window.sourceView()->textCursor().insertText(QString(ch));
+    window.followText();
+    const QString text = window.pageSource();
+    EXPECT_EQ(window.page()->getChildSource(), text);
+    std::unique_ptr<Document> whole(DOM::getDOM()->createHTMLDocument());
+    whole->createNodes(text, int(text.size()), nullptr, false);
+    EXPECT_EQ(shapeOf(window.page()), shapeOf(whole.get()));
+}
+
+// The page's caret is where a map of the whole text puts the source view's caret.
+void expectTheCaretOfAFreshMap(HostMainWindow& window)
+{
+    EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
+    const SourceMap fresh(*window.page(), window.pageSource());
+    const DomPosition expectedCaret = fresh.positionAt(window.sourceView()->textCursor().position());
+    EXPECT_EQ(window.page()->caret().node, expectedCaret.node);
+    EXPECT_EQ(window.page()->caret().offset, expectedCaret.offset);
+}
+
 // Typing is followed by reading again only the element around it where that reads as the
 // whole page would: the page then holds what reading the whole text gives, and saving
 // keeps every byte that was not typed.
@@ -191,15 +215,7 @@ TEST(PageWindow, TypingIsFollowedInTheElementAroundItAsTheWholePageWouldRead)
         ASSERT_GE(offset, at.size());
         window.sourceView()->setCaret(offset);
         const QString typed = QString::fromUtf8(c.typed);
-        for (QChar ch : typed) // key by key, each its own edit
-            window.sourceView()->textCursor().insertText(QString(ch));
-        window.followText();
-
-        const QString text = window.pageSource();
-        EXPECT_EQ(window.page()->getChildSource(), text);
-        std::unique_ptr<Document> whole(DOM::getDOM()->createHTMLDocument());
-        whole->createNodes(text, int(text.size()), nullptr, false);
-        EXPECT_EQ(shapeOf(window.page()), shapeOf(whole.get()));
+        typeAndExpectTheWholeRead(window, typed);
         // An element read on its own leaves the text it was read from beside the page's.
         ASSERT_NE(window.page()->origin(), nullptr);
         EXPECT_EQ(window.page()->origin()->pieces.size(), c.inPlace ? 1u : 0u);
@@ -215,11 +231,7 @@ TEST(PageWindow, TypingIsFollowedInTheElementAroundItAsTheWholePageWouldRead)
                 window.sourceView()->setCaret(int(window.pageSource().indexOf(place) + place.size()));
             window.sourceView()->textCursor().insertText(QStringLiteral("y"));
             window.followText();
-            EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
-            const SourceMap fresh(*window.page(), window.pageSource());
-            const DomPosition expectedCaret = fresh.positionAt(window.sourceView()->textCursor().position());
-            EXPECT_EQ(window.page()->caret().node, expectedCaret.node);
-            EXPECT_EQ(window.page()->caret().offset, expectedCaret.offset);
+            expectTheCaretOfAFreshMap(window);
         }
     }
 }
@@ -322,25 +334,14 @@ TEST(PageWindow, TypingBetweenTheRowsOfABigTableReadsOnlyTheRowsAround)
         const int at = int(window.pageSource().indexOf(QStringLiteral("<tr><td>1000<")));
         ASSERT_GT(at, 0);
         window.sourceView()->setCaret(at);
-        const QString typed = QString::fromUtf8(c.typed);
-        for (QChar ch : typed)
-            window.sourceView()->textCursor().insertText(QString(ch));
-        window.followText();
+        typeAndExpectTheWholeRead(window, QString::fromUtf8(c.typed));
         const QString text = window.pageSource();
-        EXPECT_EQ(window.page()->getChildSource(), text);
-        std::unique_ptr<Document> whole(DOM::getDOM()->createHTMLDocument());
-        whole->createNodes(text, int(text.size()), nullptr, false);
-        EXPECT_EQ(shapeOf(window.page()), shapeOf(whole.get()));
         EXPECT_EQ(window.page()->origin()->pieces.size(), c.inPlace ? 1u : 0u);
         // Typing on in a cell after that, and the caret where a map of the whole text puts it.
         window.sourceView()->setCaret(int(text.indexOf(QStringLiteral("<td>2000")) + 4));
         window.sourceView()->textCursor().insertText(QStringLiteral("y"));
         window.followText();
-        EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
-        const SourceMap fresh(*window.page(), window.pageSource());
-        const DomPosition expectedCaret = fresh.positionAt(window.sourceView()->textCursor().position());
-        EXPECT_EQ(window.page()->caret().node, expectedCaret.node);
-        EXPECT_EQ(window.page()->caret().offset, expectedCaret.offset);
+        expectTheCaretOfAFreshMap(window);
         ASSERT_TRUE(window.save());
         QByteArray expected = page;
         expected.insert(expected.indexOf("<td>2000") + 4, "y");
