@@ -17,8 +17,10 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleFactory>
+
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -366,12 +368,14 @@ TEST_F(DialogTest, DroppedDownListShowsEveryEntryWhole)
             larger.setPointSize(c.appPointSize);
             QApplication::setFont(larger);
         }
+        // A widget does not own a style set on it: this one outlives the dialog.
+        const std::unique_ptr<QStyle> style(c.style ? QStyleFactory::create(QString::fromUtf8(c.style)) : nullptr);
         ProbeDialog dialog(kProbe);
         dialog.onInit = [&](ProbeDialog& d) {
             auto* combo = d.dlgItem<plat::ComboBox>(130);
             combo->setEditable(c.editable);
-            if (c.style)
-                combo->setStyle(QStyleFactory::create(QString::fromUtf8(c.style)));
+            if (style)
+                combo->setStyle(style.get());
             for (int i = 1; i < c.entries; ++i)
                 combo->addString(QStringLiteral("項目 %1").arg(i));
             combo->addString(QString::fromUtf8("販売可能商品のみを検索の対象にする"));
