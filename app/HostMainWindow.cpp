@@ -464,6 +464,22 @@ bool readsAlike(const Node* parent, HtmlRules::OpenElements& open)
     return true;
 }
 
+// Whether what was read on its own (read's children) reads as it would in the page inside
+// element: no start tag in it closes more than it did there, and with element's open
+// elements it stays well inside the depth to which the page's reader nests (deeper down,
+// that reader adds to the deepest element instead).
+bool readsAsInThePage(const Node* read, const Node* element)
+{
+    HtmlRules::OpenElements open;
+    for (const Node* a = element; a && a->getNodeType() == Node::ELEMENT_NODE; a = a->getParentNode()) {
+        const auto* p = dynamic_cast<const ParsedElement*>(a);
+        if (!p || !p->implied)
+            open.push_back(static_cast<const Element*>(a)->getTagName());
+    }
+    std::reverse(open.begin(), open.end());
+    return open.size() + depthOf(read) <= 400 && readsAlike(read, open);
+}
+
 } // namespace
 
 bool HostMainWindow::followPart()
@@ -550,14 +566,7 @@ bool HostMainWindow::followChildren(Element* element, int from, int to, qsizetyp
         || (before && before->getNodeType() == Node::TEXT_NODE && newFirst->getNodeType() == Node::TEXT_NODE)
         || (after && after->getNodeType() == Node::TEXT_NODE && newLast->getNodeType() == Node::TEXT_NODE))
         return false;
-    HtmlRules::OpenElements names;
-    for (const Node* a = element; a && a->getNodeType() == Node::ELEMENT_NODE; a = a->getParentNode()) {
-        const auto* p = dynamic_cast<const ParsedElement*>(a);
-        if (!p || !p->implied)
-            names.push_back(static_cast<const Element*>(a)->getTagName());
-    }
-    std::reverse(names.begin(), names.end());
-    if (names.size() + depthOf(read.get()) > 400 || !readsAlike(read.get(), names))
+    if (!readsAsInThePage(read.get(), element))
         return false;
 
     const QTextCursor cursor = m_source->textCursor();
@@ -607,16 +616,7 @@ bool HostMainWindow::followIn(Element* element, int start, int end, qsizetype de
     if (!again || again->getTagName() != element->getTagName() || again->endTag.isEmpty()
         || again->endTag.from() + again->endTag.size() != markup.size() || again->startTag.view() != parsed->startTag.view())
         return false;
-    HtmlRules::OpenElements open;
-    for (const Node* a = element; a && a->getNodeType() == Node::ELEMENT_NODE; a = a->getParentNode()) {
-        const auto* p = dynamic_cast<const ParsedElement*>(a);
-        if (!p || !p->implied)
-            open.push_back(static_cast<const Element*>(a)->getTagName());
-    }
-    std::reverse(open.begin(), open.end());
-    // Deep down the page's reader adds to the deepest element instead: that part is read
-    // with the whole page.
-    if (open.size() + depthOf(again) > 400 || !readsAlike(again, open) || MarkupWriter::write(again, true) != markup)
+    if (!readsAsInThePage(again, element) || MarkupWriter::write(again, true) != markup)
         return false;
 
     const QTextCursor cursor = m_source->textCursor();

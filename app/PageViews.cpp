@@ -107,9 +107,7 @@ void SourceView::replaceSource(int start, int end, const QString& markup, int ca
     edit.setPosition(start);
     edit.setPosition(end, QTextCursor::KeepAnchor);
     edit.insertText(shownWith(markup, symbolsOf(document())));
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(qBound(0, caret, int(document()->characterCount() - 1)));
-    setTextCursor(cursor);
+    setCaret(caret);
     ensureCursorVisible();
     m_quiet = false;
 }
@@ -200,9 +198,7 @@ void SourceView::finishFilling()
     m_fill = {};
     document()->setUndoRedoEnabled(true);
     setReadOnly(false);
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(qBound(0, caret, int(document()->characterCount() - 1)));
-    setTextCursor(cursor);
+    setCaret(caret);
     ensureCursorVisible();
     m_quiet = false;
 }

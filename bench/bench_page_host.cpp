@@ -229,21 +229,32 @@ void Stall_OpenTablePage(benchmark::State& state)
     state.counters["peak_per_byte"] = peak;
 }
 
-// One insertion into a cell in the middle of the page, with the views following.
-void insertInto(benchmark::State& state, qsizetype bytes)
+// Opens a table page of bytes in the shared window and gives the cell in its middle, where
+// the insertions go.
+Element* middleCellOf(HostMainWindow& w, qsizetype bytes)
 {
-    HostMainWindow& w = window();
     w.readPage(tablePage(bytes));
     // A big page is read in the background: the insertion goes into it once it is shown.
     while (w.isOpening())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     settle();
     const NodeList cells = w.page()->getElementsByTagName(QStringLiteral("td"));
-    Element* cell = cells.item(cells.length() / 2);
-    for (auto _ : state) {
-        w.page()->setCaret({cell, cell->childCount()});
-        benchmark::DoNotOptimize(w.insertAtCaret(QStringLiteral("<b>\u65b0</b>")));
-    }
+    return cells.item(cells.length() / 2);
+}
+
+void insertAtTheEndOf(HostMainWindow& w, Element* cell)
+{
+    w.page()->setCaret({cell, cell->childCount()});
+    benchmark::DoNotOptimize(w.insertAtCaret(QStringLiteral("<b>\u65b0</b>")));
+}
+
+// One insertion into a cell in the middle of the page, with the views following.
+void insertInto(benchmark::State& state, qsizetype bytes)
+{
+    HostMainWindow& w = window();
+    Element* cell = middleCellOf(w, bytes);
+    for (auto _ : state)
+        insertAtTheEndOf(w, cell);
 }
 
 void Baseline_InsertInto4KBPage(benchmark::State& state) { insertInto(state, 4 << 10); }
@@ -255,15 +266,9 @@ void Insert_Into4MBPage(benchmark::State& state) { insertInto(state, 4 << 20); }
 void insertAndPause(benchmark::State& state, qsizetype bytes)
 {
     HostMainWindow& w = window();
-    w.readPage(tablePage(bytes));
-    while (w.isOpening())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    settle();
-    const NodeList cells = w.page()->getElementsByTagName(QStringLiteral("td"));
-    Element* cell = cells.item(cells.length() / 2);
+    Element* cell = middleCellOf(w, bytes);
     for (auto _ : state) {
-        w.page()->setCaret({cell, cell->childCount()});
-        benchmark::DoNotOptimize(w.insertAtCaret(QStringLiteral("<b>\u65b0</b>")));
+        insertAtTheEndOf(w, cell);
         QElapsedTimer pause;
         pause.start();
         QTimer wake;

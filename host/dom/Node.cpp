@@ -203,29 +203,15 @@ Element* Node::getChildNodeByTagName(const QString& name, int index) const
     return nullptr;
 }
 
-// Visits every descendant of root in document order, without recursion.
-template <typename Visit>
-void Node::forEachDescendant(Visit visit) const
+// The first descendant, in document order, for which found is true; walked without
+// recursion.
+template <typename Found>
+const Node* Node::findDescendant(Found found) const
 {
     const Node* n = m_firstChild;
     while (n) {
-        visit(n);
-        if (n->m_firstChild) {
-            n = n->m_firstChild;
-            continue;
-        }
-        while (n && n != this && !n->m_next)
-            n = n->m_parent;
-        n = (n && n != this) ? n->m_next : nullptr;
-    }
-}
-
-Element* Node::getFirstElementByTagName(const QString& name) const
-{
-    const Node* n = m_firstChild;
-    while (n) {
-        if (n->m_type == ELEMENT_NODE && namesMatch(static_cast<const Element*>(n)->getTagName(), name))
-            return const_cast<Element*>(static_cast<const Element*>(n));
+        if (found(n))
+            return n;
         if (n->m_firstChild) {
             n = n->m_firstChild;
             continue;
@@ -235,6 +221,24 @@ Element* Node::getFirstElementByTagName(const QString& name) const
         n = (n && n != this) ? n->m_next : nullptr;
     }
     return nullptr;
+}
+
+// Visits every descendant in document order.
+template <typename Visit>
+void Node::forEachDescendant(Visit visit) const
+{
+    findDescendant([&](const Node* n) {
+        visit(n);
+        return false;
+    });
+}
+
+Element* Node::getFirstElementByTagName(const QString& name) const
+{
+    const Node* first = findDescendant([&](const Node* n) {
+        return n->m_type == ELEMENT_NODE && namesMatch(static_cast<const Element*>(n)->getTagName(), name);
+    });
+    return const_cast<Element*>(static_cast<const Element*>(first));
 }
 
 NodeList Node::getElementsByTagName(const QString& name) const

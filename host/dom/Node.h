@@ -116,6 +116,7 @@ private:
     friend class Document;
     void unlink(Node* child);
     void deleteChildren();
+    template <typename Found> const Node* findDescendant(Found found) const;
     template <typename Visit> void forEachDescendant(Visit visit) const;
     void decodeValue() const;
 
