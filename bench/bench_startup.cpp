@@ -85,6 +85,9 @@ std::map<std::string, long long> startOnce(const std::vector<std::string>& argv)
 const std::vector<std::string> kTovhost = {TOV_BENCH_TOVHOST, "--demo"};
 const std::vector<std::string> kTovhostNoModule = {TOV_BENCH_TOVHOST, "--no-module"};
 const std::vector<std::string> kBare = {TOV_BENCH_BARE_WINDOW};
+// The bare window with one label: in Latin letters, and in Japanese as the pane's are.
+const std::vector<std::string> kLatinLabel = {TOV_BENCH_BARE_WINDOW, "--label", "Affiliate"};
+const std::vector<std::string> kJapaneseLabel = {TOV_BENCH_BARE_WINDOW, "--label", "アフィリエイト"};
 
 void timedStarts(benchmark::State& state, const std::vector<std::string>& argv)
 {
@@ -119,12 +122,26 @@ void Paired_TovhostDemoAgainstBareWindow(benchmark::State& state)
     pairedAgainstBaseline(state, [] { startOnce(kTovhost); }, [] { startOnce(kBare); });
 }
 
+// The floor under any window that draws text: the bare window with one label against the
+// empty bare window, started in turn as above.
+void Paired_LatinLabelAgainstBareWindow(benchmark::State& state)
+{
+    pairedAgainstBaseline(state, [] { startOnce(kLatinLabel); }, [] { startOnce(kBare); });
+}
+
+void Paired_JapaneseLabelAgainstBareWindow(benchmark::State& state)
+{
+    pairedAgainstBaseline(state, [] { startOnce(kJapaneseLabel); }, [] { startOnce(kBare); });
+}
+
 } // namespace
 
 BENCHMARK(Baseline_BareWindow)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(Startup_TovhostDemo)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(Startup_TovhostNoModule)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(Paired_TovhostDemoAgainstBareWindow)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(Paired_LatinLabelAgainstBareWindow)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(Paired_JapaneseLabelAgainstBareWindow)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 int main(int argc, char** argv)
 {
