@@ -646,20 +646,6 @@ bool HostMainWindow::followIn(Element* element, int start, int end, qsizetype de
     return true;
 }
 
-namespace {
-
-// An encoding as users know it by name (the reader's tables are named otherwise).
-QString encodingName(const QByteArray& encoding)
-{
-    if (encoding == "CP932")
-        return QStringLiteral("Shift_JIS");
-    if (encoding == "EUC-JP-MS")
-        return QStringLiteral("EUC-JP");
-    return QString::fromLatin1(encoding);
-}
-
-} // namespace
-
 void HostMainWindow::followDeclaration()
 {
     const QString label = DomParsers::declaredCharset(QStringView(m_sourceText).left(kDeclarationReach)).trimmed();
@@ -678,11 +664,11 @@ void HostMainWindow::followDeclaration()
         const QByteArray now = m_page->encoding().isEmpty() ? QByteArray("UTF-8") : m_page->encoding();
         if (wanted.isEmpty()) {
             said = QStringLiteral("宣言された文字コード「%1」はこのプログラムでは書けないため、ページは %2 のまま保存します。")
-                       .arg(label, encodingName(now));
+                       .arg(label, PageFile::encodingName(now));
         } else if (now != read) {
             said = QStringLiteral("文字コードの宣言が「%1」に変わったため、保存するとページ全体を %2 で書き出します"
                                   "（%2 にない文字は文字参照になります）。")
-                       .arg(label, encodingName(now));
+                       .arg(label, PageFile::encodingName(now));
             if (origin && origin->file->undecodable() > 0)
                 said += QStringLiteral("元のファイルの読めないバイトは残りません。");
         }

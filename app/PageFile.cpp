@@ -54,13 +54,22 @@ QString displayName(const QString& path)
 
 } // namespace
 
+QString PageFile::encodingName(const QByteArray& encoding)
+{
+    if (encoding == "CP932")
+        return QStringLiteral("Shift_JIS");
+    if (encoding == "EUC-JP-MS")
+        return QStringLiteral("EUC-JP");
+    return QString::fromLatin1(encoding);
+}
+
 QString PageFile::warning(const HtmlPageFile::Result& result, const QString& path)
 {
     if (!result.ok() || result.undecodable <= 0)
         return {};
     return QStringLiteral("ファイル「%1」には %2 として読めないバイトが %3 個あります（「\uFFFD」で表示しています）。\n"
                           "保存しても、編集していない箇所のバイトは元のまま残ります。")
-        .arg(displayName(path), QString::fromLatin1(result.encoding))
+        .arg(displayName(path), encodingName(result.encoding))
         .arg(result.undecodable);
 }
 

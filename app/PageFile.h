@@ -26,6 +26,8 @@ public:
     // The message a user sees for a failure with the file at path; empty for success.
     static QString message(const HtmlPageFile::Result& result, const QString& path);
     // The warning a user sees when a page was read but some of its bytes were not text in
-    // its encoding: saving it over the file would lose them. Empty when every byte read.
+    // its encoding (they are kept as they were on saving). Empty when every byte read.
     static QString warning(const HtmlPageFile::Result& result, const QString& path);
+    // An encoding as users know it by name (the reader's tables are named otherwise).
+    static QString encodingName(const QByteArray& encoding);
 };

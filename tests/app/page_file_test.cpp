@@ -74,6 +74,25 @@ TEST(PageFile, BytesThatAreNotTextInThePagesEncodingAreToldBeforeTheyCanBeLost)
     const QString warning = PageFile::warning(loaded.result, damaged);
     EXPECT_TRUE(warning.contains(QStringLiteral("ファイル「damaged.html」には UTF-8 として読めないバイトが 2 個")))
         << warning.toStdString();
+
+    // The encoding is named as pages declare it, not by the name of the reader's table.
+    const struct {
+        const char* charset;
+        const char* text; // one byte no table of the encoding reads
+        const char* named;
+    } japanese[] = {
+        {"Shift_JIS", "\x82\xa0\xff", "Shift_JIS"},
+        {"EUC-JP", "\xa4\xa2\xff", "EUC-JP"},
+    };
+    for (const auto& c : japanese) {
+        const QString path = root.file(QStringLiteral("%1.html").arg(QLatin1String(c.charset)));
+        ASSERT_TRUE(tovtest::writeAll(path, QByteArray("<meta charset=\"") + c.charset + "\"><p>" + c.text + "</p>"));
+        const PageFile::Loaded page = PageFile::load(path);
+        ASSERT_TRUE(page.result.ok()) << c.charset;
+        const QString said = PageFile::warning(page.result, path);
+        EXPECT_TRUE(said.contains(QStringLiteral("には %1 として読めないバイトが 1 個").arg(QLatin1String(c.named))))
+            << said.toStdString();
+    }
 }
 
 TEST(PageFile, ANewPageIsWrittenInUtf8)
