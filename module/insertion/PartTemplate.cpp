@@ -50,9 +50,11 @@ std::unique_ptr<PartTemplate> readTemplate(const Element* item, const QString& f
     return part;
 }
 
+// path in the module's form; the user reads it as this platform writes paths.
 void showError(int stringId, const QString& path)
 {
-    tov::afxMessageBox(plat::loadString(stringId).replace(QLatin1String("%s"), path), plat::MB_OK | plat::MB_ICONERROR);
+    tov::afxMessageBox(plat::loadString(stringId).replace(QLatin1String("%s"), CTqmCommon::getNativePath(path)),
+                       plat::MB_OK | plat::MB_ICONERROR);
 }
 
 } // namespace

@@ -107,7 +107,7 @@ TEST_F(Catalogue, UnreadableOrEmptyFileIsReported)
         EXPECT_TRUE(catalogue.templates.empty());
         EXPECT_EQ(catalogue.images.GetImageCount(), 0);
         ASSERT_EQ(boxes.size(), 1);
-        EXPECT_EQ(boxes[0].text, QString(c.message).replace("%s", folder() + "aff\\InitAffiliatePart.xml"));
+        EXPECT_EQ(boxes[0].text, QString(c.message).replace("%s", root.file("data/aff/InitAffiliatePart.xml")));
         EXPECT_EQ(boxes[0].type & plat::MB_ICONMASK, plat::MB_ICONERROR);
     }
 }
