@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <iterator>
@@ -66,6 +67,8 @@ QString symbolsOf(const QTextDocument* document)
 constexpr qint64 kFillStepMs = 6;
 constexpr qsizetype kFillChunk = 192 * 1024;
 constexpr int kFreeOnWindowThread = 256 * 1024;
+// A document of more lines than this is not laid out again for a new width of the view.
+constexpr int kRelayoutLines = 20000;
 
 } // namespace
 
@@ -301,6 +304,22 @@ void SourceView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void SourceView::resizeEvent(QResizeEvent* event)
+{
+    // Lines never wrap here, so a new width moves no line; yet the text control lays every
+    // line out again for it, which gives each line a layout of its own (about a third of a
+    // kilobyte a line: 50 MB for a 20 MB page) and holds the window up on every change of
+    // width. A big page keeps the width its lines were laid out for (the only trace: after
+    // the view narrows, the horizontal scroll bar may reach as far as the old width).
+    if (lineWrapMode() == NoWrap && event->oldSize().width() != event->size().width()
+        && document()->blockCount() > kRelayoutLines) {
+        QResizeEvent sameWidth(event->size(), QSize(event->size().width(), event->oldSize().height()));
+        QPlainTextEdit::resizeEvent(&sameWidth);
+        return;
+    }
+    QPlainTextEdit::resizeEvent(event);
 }
 
 bool SourceView::accepts(const QMimeData* data) const

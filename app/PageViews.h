@@ -61,6 +61,7 @@ protected:
     // Shift+Enter makes a line break like Enter: the text control would put in a line
     // separator (U+2028), which a page keeps as a character.
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -5,6 +5,7 @@
 #include "PageSource.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -51,9 +52,24 @@ SourceMap::SourceMap(const Document& document, const QString& source)
     : m_document(document)
     , m_source(source)
 {
-    // Markup of the era spends some twenty characters a node: grown once, not step by step.
-    m_spans.reserve(size_t(source.size() / 20));
-    m_nodes.reserve(size_t(source.size() / 20));
+    // The nodes are counted first: the lists are made once at their size, with room for
+    // the nodes that insertions add until the map is laid out afresh, never grown on
+    // the way (growing them by doubling held up to twice the room, and both copies at once).
+    size_t count = 0;
+    for (const Node* n = document.getFirstChild(); n;) {
+        ++count;
+        if (n->getFirstChild()) {
+            n = n->getFirstChild();
+            continue;
+        }
+        while (n && !n->getNextSibling())
+            n = n->getParentNode() == &document ? nullptr : n->getParentNode();
+        if (n)
+            n = n->getNextSibling();
+    }
+    count += count / 16 + 64;
+    m_spans.reserve(count);
+    m_nodes.reserve(count);
     layoutChildren(&document);
 }
 
@@ -177,14 +193,51 @@ void SourceMap::layout(const Node* node)
         span.contentEnd = span.end;
     }
     span.generation = m_generation;
-    if (contains(node)) {
-        m_spans[size_t(node->viewSlot())] = span;
-    } else {
-        node->setViewSlot(int(m_spans.size()));
-        m_spans.push_back(span);
+    store(node, span);
+    m_cursor = span.end;
+}
+
+void SourceMap::store(const Node* node, const Span& span)
+{
+    size_t slot = size_t(node->viewSlot());
+    if (!contains(node)) {
+        slot = m_spans.size();
+        node->setViewSlot(int(slot));
+        m_spans.emplace_back();
         m_nodes.push_back(node);
     }
-    m_cursor = span.end;
+    const int open = span.contentStart - span.start;
+    const int close = span.end - span.contentEnd;
+    Stored& stored = m_spans[slot];
+    stored.start = span.start;
+    stored.end = span.end;
+    if (open < kLongTag && close < kLongTag) {
+        stored.open = quint16(open);
+        stored.close = quint16(close);
+        if (!m_longTags.isEmpty())
+            m_longTags.remove(int(slot));
+    } else {
+        stored.open = stored.close = kLongTag;
+        m_longTags.insert(int(slot), {open, close});
+    }
+    // Until a part is laid out again every span is of the first generation, and none is kept.
+    if (span.generation != 0 || slot < m_generations.size()) {
+        if (m_generations.empty())
+            m_generations.reserve(m_spans.capacity());
+        if (m_generations.size() < m_spans.size())
+            m_generations.resize(m_spans.size(), 0);
+        m_generations[slot] = span.generation;
+    }
+}
+
+SourceMap::Span SourceMap::storedSpan(size_t slot) const
+{
+    const Stored& stored = m_spans[slot];
+    int open = stored.open;
+    int close = stored.close;
+    if (stored.open == kLongTag)
+        std::tie(open, close) = m_longTags.value(int(slot));
+    return {stored.start, stored.end, stored.start + open, stored.end - close, generationAt(slot)};
 }
 
 const Node* SourceMap::firstChildReaching(const Node* container, int offset, int* index) const
@@ -198,7 +251,7 @@ const Node* SourceMap::firstChildReaching(const Node* container, int offset, int
     if (count <= kListed)
         return first;
     // Only the container's own layout changes its children: the list holds until then.
-    const int generation = contains(container) ? m_spans[size_t(container->viewSlot())].generation : 0;
+    const int generation = contains(container) ? generationAt(size_t(container->viewSlot())) : 0;
     ChildIndex& listed = m_childIndex[container];
     if (listed.generation != generation) {
         listed.generation = generation;
@@ -274,7 +327,7 @@ int SourceMap::offsetOf(const DomPosition& position) const
 
 SourceMap::Span SourceMap::spanOf(const Node* node) const
 {
-    Span span = contains(node) ? m_spans[size_t(node->viewSlot())] : Span();
+    Span span = contains(node) ? storedSpan(size_t(node->viewSlot())) : Span();
     // Move i came with generation i + 1: only the later ones apply.
     for (size_t i = size_t(qMax(0, span.generation)); i < m_moves.size(); ++i) {
         const Move& move = m_moves[i];
@@ -370,7 +423,7 @@ bool SourceMap::replace(const Node* node, const QString& markup)
     // out with the last rewrite is left but that node's subtree, laid out afresh here,
     // and the two moves together shift everything after the node as one.
     const bool again = node == m_lastReplaced && !m_moves.empty() && contains(node)
-        && m_spans[size_t(node->viewSlot())].generation == m_generation;
+        && generationAt(size_t(node->viewSlot())) == m_generation;
     if (again) {
         for (auto it = m_childIndex.begin(); it != m_childIndex.end();)
             it = it->generation == m_generation ? m_childIndex.erase(it) : std::next(it);

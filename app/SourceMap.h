@@ -51,7 +51,7 @@ public:
 
 private:
     // For elements, content is the region of the children; for text, the text itself.
-    // Offsets are those of the source when the span was laid out (generation).
+    // Offsets are those of the source when the span was laid out (its generation).
     struct Span {
         int start = 0;
         int end = 0;
@@ -59,6 +59,17 @@ private:
         int contentEnd = 0;
         int generation = 0;
     };
+    // A span as kept, one for each node of a page (two million for a 20 MB table page):
+    // where it starts and ends, and the lengths of its start and end tags, which are
+    // short; a tag too long to count in 16 bits is kept aside (m_longTags). Its
+    // generation is kept apart, once there is one other than the first (m_generations).
+    struct Stored {
+        int start = 0;
+        int end = 0;
+        quint16 open = 0;
+        quint16 close = 0;
+    };
+    static constexpr quint16 kLongTag = 0xFFFF;
     // From generation on, offsets from `at` on moved by delta.
     struct Move {
         int at;
@@ -92,13 +103,21 @@ private:
     QString m_source;
     // The spans in the order they were laid out, with their nodes; a node's viewSlot
     // is its place here.
-    std::vector<Span> m_spans;
+    std::vector<Stored> m_spans;
     std::vector<const Node*> m_nodes;
+    // The generation of each span, empty while every span is of the first layout.
+    std::vector<int> m_generations;
+    // The start and end tag lengths of spans whose tags are too long for Stored, by slot.
+    QHash<int, std::pair<int, int>> m_longTags;
     bool contains(const Node* node) const
     {
         const int slot = node->viewSlot();
         return slot >= 0 && size_t(slot) < m_nodes.size() && m_nodes[size_t(slot)] == node;
     }
+    int generationAt(size_t slot) const { return slot < m_generations.size() ? m_generations[slot] : 0; }
+    // The span at slot as it was laid out, moves not applied.
+    Span storedSpan(size_t slot) const;
+    void store(const Node* node, const Span& span);
     std::vector<Move> m_moves;
     int m_generation = 0;
     int m_cursor = 0;

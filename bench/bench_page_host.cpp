@@ -13,6 +13,7 @@
 #include "NodePool.h"
 #include "PageViews.h"
 #include "PairedTiming.h"
+#include "SourceMap.h"
 
 #include <QApplication>
 #include <QDir>
@@ -229,15 +230,83 @@ void Stall_OpenTablePage(benchmark::State& state)
     state.counters["peak_per_byte"] = peak;
 }
 
+// Opens the page at path in w and waits until it is shown: a big page is read in the
+// background and its text goes into the source view in steps.
+void openAndShow(HostMainWindow& w, const QString& path)
+{
+    w.readPage(path);
+    while (w.isOpening())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle();
+}
+
+// Where the open page's memory goes, per byte of its file: a source view of its own and a
+// source map of its own built over the open page's text (view_per_byte and map_per_byte:
+// malloc's count of what each holds once built; view_resident_per_byte and
+// map_resident_per_byte: the growth of resident memory, which leaves out the untouched
+// tail of a buffer that grew); and what the view then takes, and how long it holds the
+// thread, when it is made narrower (view_resize_per_byte, view_resize_ms).
+void Memory_TablePageParts(benchmark::State& state)
+{
+    const QString path = tablePage(state.range(0) << 20);
+    const double fileBytes = double(QFileInfo(path).size());
+    HostMainWindow& w = window();
+    openAndShow(w, path);
+    const QString text = w.pageSource();
+    double view = 0;
+    double viewResident = 0;
+    double map = 0;
+    double mapResident = 0;
+    double resized = 0;
+    double resizeMs = 0;
+    for (auto _ : state) {
+        {
+            malloc_trim(0);
+            const double heapBefore = heapHeld();
+            const double residentBefore = residentKb("VmRSS:");
+            SourceView shown;
+            shown.resize(800, 600);
+            shown.show();
+            shown.showSourceInSteps(text, 0);
+            while (shown.isFilling())
+                QCoreApplication::processEvents();
+            settle();
+            view = (heapHeld() - heapBefore) / fileBytes;
+            viewResident = (residentKb("VmRSS:") - residentBefore) / fileBytes;
+            // The user narrows the view (a splitter moved, the window resized).
+            const double heapShown = heapHeld();
+            QElapsedTimer clock;
+            clock.start();
+            shown.resize(700, 600);
+            settle();
+            resizeMs = double(clock.nsecsElapsed()) / 1e6;
+            resized = (heapHeld() - heapShown) / fileBytes;
+        }
+        settleHeap();
+        malloc_trim(0);
+        const double heapBefore = heapHeld();
+        const double residentBefore = residentKb("VmRSS:");
+        // A second map over the same page lays its nodes out in the same places as the
+        // window's own.
+        SourceMap laidOut(*w.page(), text);
+        map = (heapHeld() - heapBefore) / fileBytes;
+        mapResident = (residentKb("VmRSS:") - residentBefore) / fileBytes;
+    }
+    w.newPage();
+    settle();
+    state.counters["view_per_byte"] = view;
+    state.counters["view_resident_per_byte"] = viewResident;
+    state.counters["map_per_byte"] = map;
+    state.counters["map_resident_per_byte"] = mapResident;
+    state.counters["view_resize_per_byte"] = resized;
+    state.counters["view_resize_ms"] = resizeMs;
+}
+
 // Opens a table page of bytes in the shared window and gives the cell in its middle, where
 // the insertions go.
 Element* middleCellOf(HostMainWindow& w, qsizetype bytes)
 {
-    w.readPage(tablePage(bytes));
-    // A big page is read in the background: the insertion goes into it once it is shown.
-    while (w.isOpening())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    settle();
+    openAndShow(w, tablePage(bytes));
     const NodeList cells = w.page()->getElementsByTagName(QStringLiteral("td"));
     return cells.item(cells.length() / 2);
 }
@@ -347,6 +416,7 @@ void Stall_TypeIntoTablePage(benchmark::State& state)
 BENCHMARK(Baseline_Libxml2HtmlParser)->Arg(4)->Arg(20)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Open_TablePage)->Arg(4)->Arg(20)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Stall_OpenTablePage)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Memory_TablePageParts)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_InsertInto4KBPage)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Insert_Into4MBPage)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Baseline_InsertAndPauseIn4KBPage)->Arg(2)->Iterations(4)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);

@@ -430,6 +430,39 @@ TEST(PageWindow, ABigPageOpensInTheBackgroundAndKeepsItsBytes)
     EXPECT_EQ(window.pagePath(), root.file("copy.html"));
 }
 
+// A view of a big page made narrower and wider again (which lays out no line anew, as
+// its lines do not wrap) still shows its caret wherever it goes, a long line's end too,
+// and keeps its text.
+TEST(SourceView, ABigPageStaysWholeAndFindableWhenTheViewChangesWidth)
+{
+    QString page;
+    for (int line = 0; line < 30000; ++line)
+        page += line == 20000 ? QStringLiteral("<p>%1</p>\n").arg(QString(600, QLatin1Char('w')))
+                              : QStringLiteral("<tr><td>%1</td></tr>\n").arg(line);
+    SourceView view;
+    view.resize(500, 300);
+    view.show();
+    view.showSourceInSteps(page, 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (view.isFilling() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(view.isFilling());
+    for (const int width : {300, 900, 400}) {
+        view.resize(width, 300);
+        QCoreApplication::processEvents();
+        for (const qsizetype at : {qsizetype(0), page.indexOf(QStringLiteral("</p>")), page.size() - 3}) {
+            view.setCaret(int(at));
+            view.ensureCursorVisible();
+            QCoreApplication::processEvents();
+            // The last line may show in part: the text control scrolls by whole lines.
+            EXPECT_TRUE(view.viewport()->rect().intersects(view.cursorRect()))
+                << "caret at " << at << " in a view " << width << " wide";
+        }
+    }
+    EXPECT_EQ(view.pageText(), page);
+}
+
 // Bad pages of the big kind end in the page or in a message, never in a window that
 // stops: 100,000 nested elements open in the background and save back as read; a page
 // of one 20 MB line is refused saying why.

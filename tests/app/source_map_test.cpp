@@ -162,4 +162,47 @@ TEST(SourceMap, PositionsInABigTableHoldAfterRewrites)
     EXPECT_EQ(map.source(), p.document->getChildSource());
 }
 
+// Tags too long to count in the map's short lengths (an attribute of 70,000 characters,
+// an end tag padded as long) are laid out as any other: before and after a rewrite of
+// what follows, and once the element itself is rewritten short.
+TEST(SourceMap, ElementsWithVeryLongTagsAreLaidOutAsOthers)
+{
+    const QString html = QStringLiteral("<html><body><p title=\"%1\">one</p%2><i>two</i></body></html>")
+                             .arg(QString(70000, QLatin1Char('a')), QString(70000, QLatin1Char(' ')));
+    const Page p = page(html);
+    SourceMap map(*p.document, p.source);
+    Element* para = p.document->getElementsByTagName(QStringLiteral("p")).item(0);
+    Element* italic = p.document->getElementsByTagName(QStringLiteral("i")).item(0);
+    Node* one = para->getFirstChild();
+    const auto check = [&] {
+        const int text = int(map.source().indexOf(QStringLiteral(">one<"))) + 1;
+        const int endTag = text + 3;
+        EXPECT_EQ(map.offsetOf({one, 0}), text);
+        EXPECT_EQ(map.positionAt(text + 1).node, one);
+        EXPECT_EQ(map.positionAt(text + 1).offset, 1);
+        EXPECT_EQ(map.enclosingElement(text, text + 3), para);
+        EXPECT_EQ(map.offsetOf({para, 1}), endTag) << "the end of its content is where its end tag starts";
+        // Inside either tag the caret goes before or after the element.
+        const Node* body = para->getParentNode();
+        EXPECT_EQ(map.positionAt(text - 10).node, body);
+        EXPECT_EQ(map.positionAt(text - 10).offset, 0);
+        EXPECT_EQ(map.positionAt(endTag + 10).node, body);
+        EXPECT_EQ(map.positionAt(endTag + 10).offset, 1);
+        int start = 0;
+        int end = 0;
+        ASSERT_TRUE(map.extentOf(para, &start, &end));
+        EXPECT_EQ(map.source().mid(start, 3), QStringLiteral("<p "));
+        EXPECT_EQ(map.source().mid(end - 1, 4), QStringLiteral("><i>"));
+    };
+    check();
+    italic->getFirstChild()->setNodeValue(QStringLiteral("a longer two"));
+    ASSERT_TRUE(map.replace(italic, MarkupWriter::write(italic, true)));
+    check();
+    para->setAttribute(QStringLiteral("title"), QStringLiteral("short"));
+    ASSERT_TRUE(map.replace(para, MarkupWriter::write(para, true)));
+    ASSERT_TRUE(map.source().contains(QStringLiteral("<p title=\"short\">one</p")));
+    check();
+    EXPECT_EQ(map.source(), p.document->getChildSource());
+}
+
 } // namespace
