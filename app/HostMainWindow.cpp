@@ -473,7 +473,7 @@ bool readsAsInThePage(const Node* read, const Node* element)
     HtmlRules::OpenElements open;
     for (const Node* a = element; a && a->getNodeType() == Node::ELEMENT_NODE; a = a->getParentNode()) {
         const auto* p = dynamic_cast<const ParsedElement*>(a);
-        if (!p || !p->implied)
+        if (!p || !p->implied())
             open.push_back(static_cast<const Element*>(a)->getTagName());
     }
     std::reverse(open.begin(), open.end());
@@ -531,7 +531,7 @@ bool HostMainWindow::followChildren(Element* element, int from, int to, qsizetyp
     QString old;
     for (const Node* n = first;; n = n->getNextSibling()) {
         const auto* data = dynamic_cast<const ParsedData*>(n);
-        if (data && n->getNodeType() == Node::TEXT_NODE && n->getNodeValue().isEmpty())
+        if (data && n->getNodeType() == Node::TEXT_NODE && n->valueIsEmpty())
             return false;
         old += MarkupWriter::write(n, true);
         if (n == last)

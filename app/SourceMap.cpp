@@ -80,7 +80,7 @@ bool SourceMap::isRawText(const Node* text) const
         && MarkupWriter::isRawTextHtmlElement(parent->getNodeName().toLower());
 }
 
-int SourceMap::advanceText(int start, const QString& value, int count) const
+int SourceMap::advanceText(int start, QStringView value, int count) const
 {
     int p = start;
     for (int i = 0; i < count && p < m_source.size();) {
@@ -155,7 +155,9 @@ void SourceMap::layout(const Node* node)
     Span span;
     switch (node->getNodeType()) {
     case Node::TEXT_NODE: {
-        const QString& value = node->getNodeValue();
+        // Seen where the page holds it: a big page's texts are not made for the map.
+        QString made;
+        const QStringView value = node->valueView(made);
         span.start = m_cursor;
         span.end = isRawText(node) ? qMin(int(m_source.size()), m_cursor + int(value.size()))
                                    : advanceText(m_cursor, value, int(value.size()));
@@ -164,7 +166,7 @@ void SourceMap::layout(const Node* node)
     case Node::ELEMENT_NODE: {
         // An html or body the page left out writes no tag: its content starts right here.
         const auto* parsed = dynamic_cast<const ParsedElement*>(node);
-        const bool tagless = parsed && parsed->implied && parsed->attributes().isEmpty();
+        const bool tagless = parsed && parsed->implied() && parsed->attributes().isEmpty();
         span.start = tagless ? m_cursor : skipToTag(m_cursor);
         span.contentStart = tagless ? span.start : tagEnd(span.start);
         m_cursor = span.contentStart;

@@ -83,7 +83,7 @@ private:
     int skipToTag(int from) const;
     int tagEnd(int from) const;
     // Source offset reached after matching count characters of a text node from start.
-    int advanceText(int start, const QString& value, int count) const;
+    int advanceText(int start, QStringView value, int count) const;
     // Characters of a text node's value that lie before source offset.
     int charsBefore(const Node* text, int offset) const;
     DomPosition positionIn(const Node* container, int offset) const;

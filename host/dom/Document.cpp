@@ -18,6 +18,11 @@ Document::~Document()
     deleteChildren(); // while the pool that may hold them is still there
 }
 
+const QString* Document::keepName(const QString& name)
+{
+    return &*m_keptNames.insert(name).first;
+}
+
 Element* Document::createElement(const QString& tagName)
 {
     return new Element(this, tagName);
@@ -37,8 +42,8 @@ Node* Document::createTextInPool(QByteArrayView utf8)
     auto* bytes = static_cast<char*>(m_pool.allocate(sizeof length + size_t(length), 1));
     std::memcpy(bytes, &length, sizeof length);
     std::memcpy(bytes + sizeof length, utf8.data(), size_t(length));
-    Node* node = createInPool<Text>(this, QString());
-    node->setPooledUtf8Value(bytes);
+    Text* node = createInPool<Text>(this, QString());
+    node->m_utf8 = bytes;
     return node;
 }
 
@@ -49,7 +54,7 @@ Node* Document::createComment(const QString& text)
 
 Node* Document::createProcessingInstruction(const QString& target, const QString& data)
 {
-    return new CharacterData(PROCESSING_INSTRUCTION_NODE, this, data, target);
+    return new NamedData(PROCESSING_INSTRUCTION_NODE, this, data, target);
 }
 
 DocumentFragment* Document::createDocumentFragment()

@@ -6,9 +6,9 @@
 #include "NodeList.h"
 #include "NodePool.h"
 
-#include <deque>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 struct PageOrigin;
@@ -61,8 +61,9 @@ public:
     // A text node whose value is utf8 (valid UTF-8), kept in the pool and made text only
     // when first read.
     Node* createTextInPool(QByteArrayView utf8);
-    // Keeps a name until the document goes, for elements that share it.
-    const QString* keepName(QString name) { return &m_keptNames.emplace_back(std::move(name)); }
+    // Keeps a name until the document goes, for the elements and attributes that share
+    // it: the same for every call with that name.
+    const QString* keepName(const QString& name);
 
     // Parses markup and appends the nodes it yields to parent (the document when null).
     // XML documents use the XML reader, pages the HTML parser. Malformed input yields the
@@ -147,5 +148,5 @@ private:
     std::vector<std::pair<int, ViewListener>> m_views;
     int m_nextViewId = 1;
     NodePool m_pool;
-    std::deque<QString> m_keptNames;
+    std::unordered_set<QString> m_keptNames; // nodes of the set stay where they are
 };

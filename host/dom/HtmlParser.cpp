@@ -296,7 +296,8 @@ bool isBlank(const Node* n)
         return true;
     if (n->getNodeType() != Node::TEXT_NODE)
         return false;
-    for (QChar c : n->getNodeValue())
+    QString made;
+    for (QChar c : n->valueView(made))
         if (!isSpace(c) && c != QChar(0xFEFF))
             return false;
     return true;
@@ -305,7 +306,7 @@ bool isBlank(const Node* n)
 class Builder {
 public:
     Builder(Document* document, Node* root, const QString& text, bool wholePage)
-        : m_doc(document), m_root(root), m_text(text), m_wholePage(wholePage) {}
+        : m_doc(document), m_root(root), m_text(text), m_source(SourceSpan::of(text)), m_wholePage(wholePage) {}
 
     void run()
     {
@@ -351,7 +352,7 @@ private:
     Element* implied(Node* parent, Node* from, const QString& name)
     {
         auto* e = new ParsedElement(m_doc, name);
-        e->implied = true;
+        e->setImplied();
         parent->insertBefore(e, from);
         while (Node* n = e->getNextSibling())
             e->appendChild(n);
@@ -368,18 +369,14 @@ private:
         }
     }
 
-    SourceSpan span(qsizetype from, qsizetype size) const { return SourceSpan(m_text, from, size); }
+    SourceSpan span(qsizetype from, qsizetype size) const { return m_source.mid(from, size); }
 
     void take(const Token& t)
     {
         switch (t.kind) {
         case Token::Text: {
-            const QStringView raw = QStringView(m_text).mid(t.from, t.size);
-            auto* node = new ParsedData(Node::TEXT_NODE, m_doc,
-                                        t.decode ? HtmlRules::decodeReferences(raw, false) : raw.toString(),
-                                        span(t.from, t.size));
-            node->decoded = t.decode;
-            current()->appendChild(node);
+            current()->appendChild(
+                new ParsedData(m_doc, span(t.from, t.size), t.decode ? ParsedData::Decoded : ParsedData::AsWritten));
             break;
         }
         case Token::StartTag:
@@ -396,16 +393,16 @@ private:
             break;
         }
         case Token::Comment:
-            current()->appendChild(new ParsedData(Node::COMMENT_NODE, m_doc, m_text.mid(t.dataFrom, t.dataSize),
-                                                  span(t.from, t.size)));
+            current()->appendChild(new ParsedMarkup(Node::COMMENT_NODE, m_doc, m_text.mid(t.dataFrom, t.dataSize),
+                                                    span(t.from, t.size)));
             break;
         case Token::Instruction:
-            current()->appendChild(new ParsedData(Node::PROCESSING_INSTRUCTION_NODE, m_doc,
-                                                  m_text.mid(t.dataFrom, t.dataSize), span(t.from, t.size), t.name));
+            current()->appendChild(new ParsedMarkup(Node::PROCESSING_INSTRUCTION_NODE, m_doc,
+                                                    m_text.mid(t.dataFrom, t.dataSize), span(t.from, t.size), t.name));
             break;
         case Token::Doctype:
-            current()->appendChild(new ParsedData(Node::DOCUMENT_TYPE_NODE, m_doc, m_text.mid(t.from, t.size),
-                                                  span(t.from, t.size), t.name));
+            current()->appendChild(new ParsedMarkup(Node::DOCUMENT_TYPE_NODE, m_doc, m_text.mid(t.from, t.size),
+                                                    span(t.from, t.size), t.name));
             break;
         case Token::Stray:
             stray(t);
@@ -420,7 +417,7 @@ private:
     void stray(const Token& t)
     {
         if (m_wholePage)
-            current()->appendChild(new ParsedData(Node::TEXT_NODE, m_doc, QString(), span(t.from, t.size)));
+            current()->appendChild(new ParsedData(m_doc, span(t.from, t.size), ParsedData::Stray));
     }
 
     void startTag(const Token& t)
@@ -429,19 +426,14 @@ private:
         const QString* name = kept(t.name);
         auto* e = new ParsedElement(m_doc, name);
         e->startTag = span(t.from, t.size);
-        e->selfClosing = t.selfClosing;
-        for (const Token::Attribute& a : t.attributes) {
-            if (e->hasAttribute(a.name))
-                continue; // the first of two equal names counts
-            e->setAttribute(*kept(a.name),
-                            HtmlRules::decodeReferences(QStringView(m_text).mid(a.valueFrom, a.valueSize), true));
-        }
-        e->forgetAttributeEdits();
+        e->setSelfClosing(t.selfClosing);
+        if (!t.attributes.empty())
+            e->takeAttributesFromStartTag();
         current()->appendChild(e);
         // Past this depth a damaged page adds to the deepest element instead: the
         // writer's look at the open elements stays short, whatever the file.
-        e->childless = m_open.size() >= maxDepth;
-        if (!t.selfClosing && !e->childless && !HtmlRules::isVoid(t.name)) {
+        e->setChildless(m_open.size() >= maxDepth);
+        if (!t.selfClosing && !e->childless() && !HtmlRules::isVoid(t.name)) {
             m_open.push_back(e);
             m_names.push_back(e->getTagName());
         }
@@ -472,6 +464,8 @@ private:
     Document* m_doc;
     Node* m_root;
     const QString m_text;
+    // The whole text, which the nodes' spans keep.
+    const SourceSpan m_source;
     bool m_wholePage;
     std::vector<ParsedElement*> m_open;
     HtmlRules::OpenElements m_names;

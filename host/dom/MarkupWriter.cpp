@@ -42,7 +42,7 @@ struct Out {
     }
 };
 
-void appendEscaped(QString& out, const QString& text, Escape mode)
+void appendEscaped(QString& out, QStringView text, Escape mode)
 {
     const bool attribute = mode == Escape::HtmlAttribute || mode == Escape::XmlAttribute;
     const bool xml = mode == Escape::XmlText || mode == Escape::XmlLayout || mode == Escape::XmlAttribute;
@@ -125,7 +125,7 @@ void appendAttribute(Out& out, const Element::Attribute& a, bool html)
 void openTag(Out& out, const Element* e, bool html)
 {
     if (const ParsedElement* p = parsed(e, html)) {
-        if (p->implied && e->attributes().isEmpty())
+        if (p->implied() && e->attributes().isEmpty())
             return;
         if (p->startTagCurrent()) {
             out.copy(p->startTag);
@@ -144,7 +144,7 @@ void openTag(Out& out, const Element* e, bool html)
                 appendAttribute(out, a, true);
             }
         }
-        out += p->selfClosing && !PageSource::holdsMarkup(e) ? QLatin1String(" />") : QLatin1String(">");
+        out += p->selfClosing() && !PageSource::holdsMarkup(e) ? QLatin1String(" />") : QLatin1String(">");
         return;
     }
     out += QLatin1Char('<');
@@ -165,7 +165,7 @@ void closeTag(Out& out, const Element* e, bool html)
             out.copy(p->endTag);
             return;
         }
-        if (p->implied || ((p->selfClosing || p->childless) && !PageSource::holdsMarkup(e))
+        if (p->implied() || ((p->selfClosing() || p->childless()) && !PageSource::holdsMarkup(e))
             || PageSource::endTagMayBeOmitted(p))
             return;
         out += QLatin1String("</") + p->sourceName() + QLatin1Char('>');
@@ -189,18 +189,21 @@ void writeLeaf(Out& out, const Node* n, bool html)
     // as read only where it was read (script text outside a script would need escaping).
     if (const auto* p = html ? dynamic_cast<const ParsedData*>(n) : nullptr; p && p->sourceCurrent()) {
         const bool raw = n->getNodeType() == Node::TEXT_NODE && insideRawText(n);
-        if (n->getNodeType() != Node::TEXT_NODE || p->readValue.isEmpty() || p->decoded != raw) {
+        if (n->getNodeType() != Node::TEXT_NODE || p->readValueIsEmpty() || p->decoded() != raw) {
             out.copy(p->source);
             return;
         }
     }
     switch (n->getNodeType()) {
     case Node::TEXT_NODE:
-        if (html && insideRawText(n))
-            out += n->getNodeValue();
-        else if (html)
-            appendEscaped(out.text, n->getNodeValue(), Escape::HtmlText);
-        else if (n->getNodeValue().contains(QLatin1Char('\r')) && isXmlLayout(n))
+        if (html) {
+            QString made;
+            const QStringView value = n->valueView(made);
+            if (insideRawText(n))
+                out += value;
+            else
+                appendEscaped(out.text, value, Escape::HtmlText);
+        } else if (n->getNodeValue().contains(QLatin1Char('\r')) && isXmlLayout(n))
             appendEscaped(out.text, n->getNodeValue(), Escape::XmlLayout);
         else
             appendEscaped(out.text, n->getNodeValue(), Escape::XmlText);

@@ -3,6 +3,7 @@
 #include "Document.h"
 #include "DomParsers.h"
 #include "MarkupWriter.h"
+#include "PageSource.h"
 
 #include <cstdint>
 #include <cstring>
@@ -21,7 +22,10 @@ void Node::operator delete(Node* node, std::destroying_delete_t)
         ::operator delete(node);
 }
 
-void Node::decodeValue() const
+static_assert(sizeof(void*) != 8 || sizeof(Node) == 64, "a page's nodes: see the note on Node's fields");
+static_assert(sizeof(void*) != 8 || sizeof(Text) == 96, "an XML text: its value, or its bytes until read");
+
+void CharacterData::decodeValue() const
 {
     std::int32_t length;
     std::memcpy(&length, m_utf8, sizeof length);
@@ -29,15 +33,40 @@ void Node::decodeValue() const
     m_utf8 = nullptr;
 }
 
+const QString& Node::valueKeptElsewhere() const
+{
+    if (m_valueKeeper == ValueKeeper::Parsed)
+        return static_cast<const ParsedData*>(this)->value();
+    static const QString none;
+    return none;
+}
+
 QByteArrayView Node::valueUtf8(QByteArray& made) const
 {
-    if (!m_utf8) {
-        made = m_value.toUtf8();
-        return made;
+    if (m_valueKeeper == ValueKeeper::Plain) {
+        const auto* data = static_cast<const CharacterData*>(this);
+        if (data->m_utf8) {
+            std::int32_t length;
+            std::memcpy(&length, data->m_utf8, sizeof length);
+            return QByteArrayView(data->m_utf8 + sizeof length, length);
+        }
     }
-    std::int32_t length;
-    std::memcpy(&length, m_utf8, sizeof length);
-    return QByteArrayView(m_utf8 + sizeof length, length);
+    made = getNodeValue().toUtf8();
+    return made;
+}
+
+bool Node::valueIsEmpty() const
+{
+    if (m_valueKeeper == ValueKeeper::Parsed)
+        return static_cast<const ParsedData*>(this)->valueIsEmpty();
+    return getNodeValue().isEmpty();
+}
+
+QStringView Node::valueView(QString& made) const
+{
+    if (m_valueKeeper == ValueKeeper::Parsed)
+        return static_cast<const ParsedData*>(this)->valueView(made);
+    return getNodeValue();
 }
 
 void Node::deleteChildren()
@@ -71,7 +100,7 @@ QString Node::getNodeName() const
     }
 }
 
-QString CharacterData::getNodeName() const
+QString NamedData::getNodeName() const
 {
     return m_name.isEmpty() ? Node::getNodeName() : m_name;
 }
@@ -127,8 +156,15 @@ void Node::unlink(Node* child)
 
 void Node::setNodeValue(const QString& value)
 {
-    m_value = value;
-    m_utf8 = nullptr;
+    if (m_valueKeeper == ValueKeeper::Plain) {
+        auto* data = static_cast<CharacterData*>(this);
+        data->m_value = value;
+        data->m_utf8 = nullptr;
+    } else if (m_valueKeeper == ValueKeeper::Parsed) {
+        static_cast<ParsedData*>(this)->setValue(value);
+    } else {
+        return;
+    }
     if (m_owner)
         m_owner->noteChange(this);
 }
@@ -256,9 +292,10 @@ QString Node::getTextContent() const
     if (m_type == TEXT_NODE)
         return getNodeValue();
     QString text;
+    QString made;
     forEachDescendant([&](const Node* n) {
         if (n->m_type == TEXT_NODE)
-            text += n->getNodeValue();
+            text += n->valueView(made);
     });
     return text;
 }

@@ -38,18 +38,21 @@ public:
     // processing instruction, or the doctype's name.
     virtual QString getNodeName() const;
     // The data of a text, comment, processing instruction or doctype; empty otherwise.
-    // A text read from XML is kept as its UTF-8 bytes until this first reads it, so a
+    // A text read from XML is kept as its UTF-8 bytes, and one read from a page as the
+    // stretch of the page's text it was read from, until this first reads it, so a
     // document is read by one thread at a time.
-    const QString& getNodeValue() const
-    {
-        if (m_utf8)
-            decodeValue();
-        return m_value;
-    }
+    const QString& getNodeValue() const;
     // The value as UTF-8: the bytes kept while it has not been read as text, which stays
     // unread; otherwise made holds the text's conversion and the view points into it.
     // For a reader that takes many values once each and decodes few of them.
     QByteArrayView valueUtf8(QByteArray& made) const;
+    // The value without making it: a text of a page not read yet is seen where the page
+    // holds it (or decoded into made), any other value as it stands. For readers that
+    // walk every text of a big page once; the view lasts until the node changes.
+    QStringView valueView(QString& made) const;
+    // Whether the value is empty, without making it.
+    bool valueIsEmpty() const;
+    // Sets the value of a node that carries one (see getNodeValue); others ignore it.
     void setNodeValue(const QString& value);
 
     Document* getOwnerDocument() const { return m_owner; }
@@ -106,11 +109,12 @@ public:
     bool isAncestorOf(const Node* node) const;
 
 protected:
-    Node(NodeType type, Document* owner, QString value = QString())
-        : m_type(type), m_owner(owner), m_value(std::move(value)) {}
+    // Where a node keeps its value: none (elements, documents), a CharacterData, or a
+    // ParsedData, which reads it from the page when first asked.
+    enum class ValueKeeper : std::uint8_t { None, Plain, Parsed };
+    Node(NodeType type, Document* owner, ValueKeeper keeper = ValueKeeper::None)
+        : m_type(type), m_valueKeeper(keeper), m_owner(owner) {}
     void setOwner(Document* owner) { m_owner = owner; }
-    // The value as UTF-8 bytes kept by the document (Document::createTextInPool).
-    void setPooledUtf8Value(const char* bytes) { m_utf8 = bytes; }
 
 private:
     friend class Document;
@@ -118,20 +122,21 @@ private:
     void deleteChildren();
     template <typename Found> const Node* findDescendant(Found found) const;
     template <typename Visit> void forEachDescendant(Visit visit) const;
-    void decodeValue() const;
+    const QString& valueKeptElsewhere() const;
 
+    // A page has a million nodes or more: Node is kept to 64 bytes on 64-bit systems
+    // (the vtable, these four bytes and the view slot, the owner, five links), and the
+    // subclasses keep their flags in m_bits rather than in fields of their own.
     NodeType m_type : 8;
     bool m_pooled = false;
+    ValueKeeper m_valueKeeper;
 protected:
-    // An element's attributes were set or removed since the reader made it (in the
-    // padding beside the type; Element keeps it).
-    bool m_attributesEdited = false;
+    // Flags of the subclass (Element, ParsedElement, ParsedData), in the padding beside
+    // the type.
+    mutable std::uint8_t m_bits = 0;
 private:
     mutable std::int32_t m_viewSlot = -1;
     Document* m_owner;
-    mutable QString m_value;
-    // A value not read yet: its length in bytes (an int32), then its UTF-8 bytes.
-    mutable const char* m_utf8 = nullptr;
     Node* m_parent = nullptr;
     Node* m_firstChild = nullptr;
     Node* m_lastChild = nullptr;
@@ -139,19 +144,50 @@ private:
     Node* m_previous = nullptr;
 };
 
-// A text node: its value alone.
-class Text : public Node {
-public:
-    Text(Document* owner, QString value) : Node(TEXT_NODE, owner, std::move(value)) {}
-};
-
-// Comments, processing instructions and the doctype carry their value and a name.
+// Comments, processing instructions, the doctype and texts made by a program or read
+// from XML carry their value.
 class CharacterData : public Node {
 public:
-    CharacterData(NodeType type, Document* owner, QString value, const QString& name = QString())
-        : Node(type, owner, std::move(value)), m_name(name) {}
+    CharacterData(NodeType type, Document* owner, QString value)
+        : Node(type, owner, ValueKeeper::Plain), m_value(std::move(value)) {}
+
+private:
+    friend class Node;
+    friend class Document;
+    const QString& value() const
+    {
+        if (m_utf8)
+            decodeValue();
+        return m_value;
+    }
+    void decodeValue() const;
+
+    mutable QString m_value;
+    // A value not read yet: its length in bytes (an int32), then its UTF-8 bytes, kept
+    // by the document (Document::createTextInPool).
+    mutable const char* m_utf8 = nullptr;
+};
+
+// A text node: its value alone.
+class Text : public CharacterData {
+public:
+    Text(Document* owner, QString value) : CharacterData(TEXT_NODE, owner, std::move(value)) {}
+};
+
+// A processing instruction (its target) or doctype made by a program, with its name.
+class NamedData : public CharacterData {
+public:
+    NamedData(NodeType type, Document* owner, QString value, QString name)
+        : CharacterData(type, owner, std::move(value)), m_name(std::move(name)) {}
     QString getNodeName() const override;
 
 private:
-    QString m_name; // target of a processing instruction, name of a doctype
+    QString m_name;
 };
+
+inline const QString& Node::getNodeValue() const
+{
+    if (m_valueKeeper == ValueKeeper::Plain)
+        return static_cast<const CharacterData*>(this)->value();
+    return valueKeptElsewhere();
+}

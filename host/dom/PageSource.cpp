@@ -16,7 +16,7 @@ bool silent(const Node* n);
 bool significant(const Node* n)
 {
     if (n->getNodeType() == Node::TEXT_NODE)
-        return !n->getNodeValue().isEmpty();
+        return !n->valueIsEmpty();
     if (!silent(n))
         return true;
     for (const Node* c = n->getFirstChild(); c; c = c->getNextSibling())
@@ -51,7 +51,7 @@ const ParsedElement* unclosed(const Node* n)
     if (!n || n->getNodeType() != Node::ELEMENT_NODE)
         return nullptr;
     const auto* p = dynamic_cast<const ParsedElement*>(n);
-    if (!p || !p->endTag.isEmpty() || p->selfClosing || p->childless || HtmlRules::isVoid(p->getTagName()))
+    if (!p || !p->endTag.isEmpty() || p->selfClosing() || p->childless() || HtmlRules::isVoid(p->getTagName()))
         return nullptr;
     return p;
 }
@@ -60,15 +60,75 @@ const ParsedElement* unclosed(const Node* n)
 bool silent(const Node* n)
 {
     const auto* p = n->getNodeType() == Node::ELEMENT_NODE ? dynamic_cast<const ParsedElement*>(n) : nullptr;
-    return p && p->implied && p->attributes().isEmpty();
+    return p && p->implied() && p->attributes().isEmpty();
 }
 
 } // namespace
 
+static_assert(sizeof(void*) != 8 || sizeof(SourceSpan) == 16, "a page has a million or more spans");
+static_assert(sizeof(void*) != 8 || sizeof(ParsedElement) == 112, "a page's elements: see the note on Node's fields");
+static_assert(sizeof(void*) != 8 || sizeof(ParsedData) == 88, "a page's texts: see the note on Node's fields");
+
+ParsedData::ParsedData(Document* owner, const SourceSpan& source, Reading reading)
+    : Node(TEXT_NODE, owner, ValueKeeper::Parsed), source(source)
+{
+    m_bits = reading == Decoded ? kDecoded : reading == Stray ? kStray : 0;
+}
+
+ParsedData::ParsedData(NodeType type, Document* owner, const SourceSpan& source)
+    : Node(type, owner, ValueKeeper::Parsed), source(source)
+{
+    m_bits = kMarkup;
+}
+
+QString ParsedData::readValue() const
+{
+    if (m_bits & kMarkup)
+        return static_cast<const ParsedMarkup*>(this)->m_readValue;
+    if (m_bits & kStray)
+        return {};
+    return decoded() ? HtmlRules::decodeReferences(source.view(), false) : source.view().toString();
+}
+
+bool ParsedData::readValueIsEmpty() const
+{
+    if (m_bits & kMarkup)
+        return static_cast<const ParsedMarkup*>(this)->m_readValue.isEmpty();
+    // A reference resolves to one character at least: a text's value is empty only
+    // when its source is.
+    return (m_bits & kStray) || source.isEmpty();
+}
+
+bool ParsedData::readsAs(QStringView value) const
+{
+    if (m_bits & (kMarkup | kStray | kDecoded))
+        return value == readValue();
+    return value == source.view();
+}
+
+QStringView ParsedData::valueView(QString& made) const
+{
+    if (m_value)
+        return *m_value;
+    if (!(m_bits & (kMarkup | kStray | kDecoded)))
+        return source.view();
+    made = readValue();
+    return made;
+}
+
+void ParsedData::setValue(const QString& value)
+{
+    if (m_value)
+        *m_value = value;
+    else
+        m_value = std::make_unique<QString>(value);
+    m_bits = readsAs(value) ? m_bits & ~kChanged : m_bits | kChanged;
+}
+
 bool ParsedElement::startTagCurrent() const
 {
     return !startTag.isEmpty() && (!attributesEdited() || attributes() == readAttributes())
-        && !(selfClosing && PageSource::holdsMarkup(this));
+        && !(selfClosing() && PageSource::holdsMarkup(this));
 }
 
 QList<Element::Attribute> ParsedElement::readAttributes(QList<SourceSpan>* spellings) const
@@ -125,7 +185,7 @@ bool PageSource::endTagMayBeOmitted(const ParsedElement* element)
     std::reverse(open.begin(), open.end());
     int chain = 0;
     for (const ParsedElement* p = unclosed(top); p; p = unclosed(lastSignificantChild(p))) {
-        if (!p->implied) {
+        if (!p->implied()) {
             open.push_back(p->getTagName());
             ++chain;
         }
@@ -158,13 +218,16 @@ Node* PageSource::splitText(Node* text, int offset)
     Node* second = nullptr;
     auto* parsed = dynamic_cast<ParsedData*>(text);
     if (parsed && parsed->sourceCurrent()) {
-        const qsizetype at = parsed->decoded ? HtmlRules::markupOffset(parsed->source.view(), offset, false) : offset;
+        const bool decoded = parsed->decoded();
+        const qsizetype at = decoded ? HtmlRules::markupOffset(parsed->source.view(), offset, false) : offset;
         if (at >= 0) {
-            auto* rest = new ParsedData(Node::TEXT_NODE, doc, value.mid(offset), parsed->source.mid(at));
-            rest->decoded = parsed->decoded;
+            auto* rest = new ParsedData(doc, parsed->source.mid(at), decoded ? ParsedData::Decoded : ParsedData::AsWritten);
             parsed->source = parsed->source.left(at);
-            parsed->readValue = value.left(offset);
-            parsed->setNodeValue(parsed->readValue);
+            parsed->setNodeValue(value.left(offset));
+            // Both halves read as the whole did (a reference is never cut); were one
+            // not to, it would be written from its value.
+            if (rest->readValue() != QStringView(value).mid(offset))
+                rest->setNodeValue(value.mid(offset));
             second = rest;
         }
     }

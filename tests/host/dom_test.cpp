@@ -2,6 +2,7 @@
 #include "DOM.h"
 #include "Document.h"
 #include "DomParsers.h"
+#include "PageSource.h"
 #include "QtPrinters.h"
 
 #include <QRandomGenerator>
@@ -415,6 +416,83 @@ TEST(HtmlDocument, NamesCompareWithoutCaseAndPagesWriteBackAsRead)
     const QString out = page->getBODYElement()->getChildSource();
     EXPECT_EQ(out, "<P class=\"x\">a<BR>b<img src=\"i.png\" alt='q\"'><script>if (a < b) y();</script>"
                    "<br title=\"a&lt;&quot;b&quot;\">x &lt; y &amp; z</P>");
+}
+
+// A page's nodes keep no text of their own until asked: values and attributes are read
+// from the page text, which the nodes keep after the caller's copy is gone.
+TEST(HtmlDocument, ValuesAndAttributesAreReadFromTheKeptPageText)
+{
+    std::unique_ptr<Document> page(DOM::getDOM()->createHTMLDocument());
+    {
+        QString html = "<body><table><tr><td NOWRAP Width=10 width=20 title=\"a &amp; b\" class=x>x&#38;y</td>"
+                       "<td>plain</b></td></tr></table><script>a &amp; b</script></body>";
+        page->createNodes(html, int(html.size()), nullptr, false);
+        html.fill(u'#'); // the page's text is the nodes' own
+    }
+    const QString asRead = "<body><table><tr><td NOWRAP Width=10 width=20 title=\"a &amp; b\" class=x>x&#38;y</td>"
+                           "<td>plain</b></td></tr></table><script>a &amp; b</script></body>";
+    NodeList cells = page->getElementsByTagName("td");
+    Element* first = cells.item(0);
+    Element* second = cells.item(1);
+    const QList<Element::Attribute> read{{"nowrap", ""}, {"width", "10"}, {"title", "a & b"}, {"class", "x"}};
+    EXPECT_EQ(first->attributes(), read);
+    EXPECT_EQ(first->getAttribute("WIDTH"), "10");
+    EXPECT_TRUE(second->attributes().isEmpty());
+    EXPECT_FALSE(second->hasAttribute("width"));
+    EXPECT_EQ(page->getChildSource(), asRead);
+
+    Node* text = first->getFirstChild();
+    Node* plain = second->getFirstChild();
+    Node* stray = plain->getNextSibling(); // "</b>", which closes nothing
+    Node* script = page->getElementsByTagName("script").item(0)->getFirstChild();
+    QString made;
+    EXPECT_EQ(text->valueView(made), u"x&y");
+    EXPECT_EQ(plain->valueView(made), u"plain");
+    EXPECT_TRUE(stray->valueIsEmpty());
+    EXPECT_EQ(stray->getNodeValue(), "");
+    EXPECT_EQ(script->getNodeValue(), "a &amp; b");
+    EXPECT_EQ(text->getNodeValue(), "x&y");
+    EXPECT_EQ(page->getBODYElement()->getTextContent(), "x&yplaina &amp; b");
+
+    // A value set and set back is as read again, references spelled as they were.
+    text->setNodeValue("x<y");
+    EXPECT_EQ(first->getChildSource(), "x&lt;y");
+    text->setNodeValue("x&y");
+    EXPECT_EQ(first->getChildSource(), "x&#38;y");
+    // Split after the reference: both halves keep their spelling.
+    Node* rest = PageSource::splitText(text, 2);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(text->getNodeValue(), "x&");
+    EXPECT_EQ(rest->getNodeValue(), "y");
+    EXPECT_EQ(page->getChildSource(), asRead);
+    rest->setNodeValue("z");
+    EXPECT_EQ(first->getChildSource(), "x&#38;z");
+
+    // An edited tag keeps the spelling of the attributes as read (the first of two
+    // equal names); an element without attributes takes its first.
+    first->setAttribute("class", "y");
+    first->removeAttribute("nowrap");
+    second->setAttribute("align", "right");
+    EXPECT_EQ(second->attributes(), (QList<Element::Attribute>{{"align", "right"}}));
+    EXPECT_EQ(page->getElementsByTagName("tr").item(0)->getChildSource(),
+              "<td Width=10 title=\"a &amp; b\" class=\"y\">x&#38;z</td><td align=\"right\">plain</b></td>");
+    second->removeAttribute("align");
+    first->setAttribute("nowrap", "");
+    first->setAttribute("class", "x");
+    EXPECT_EQ(page->getElementsByTagName("tr").item(0)->getChildSource(),
+              "<td Width=10 title=\"a &amp; b\" class=x NOWRAP>x&#38;z</td><td>plain</b></td>");
+
+    // An element made by a program keeps its attributes in the order set.
+    Element* made1 = page->createElement("td");
+    made1->setAttribute("b", "1");
+    made1->setAttribute("a", "2");
+    made1->setAttribute("B", "3");
+    EXPECT_EQ(made1->attributes(), (QList<Element::Attribute>{{"b", "3"}, {"a", "2"}}));
+    made1->removeAttribute("b");
+    EXPECT_FALSE(made1->hasAttribute("b"));
+    EXPECT_EQ(made1->getSource(), "<td a=\"2\"></td>");
+    EXPECT_EQ(&made1->getTagName(), &static_cast<Element*>(second)->getTagName()); // one name, kept once
+    delete made1;
 }
 
 } // namespace
