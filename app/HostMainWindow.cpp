@@ -304,15 +304,12 @@ bool HostMainWindow::refreshPart(Node* changed)
     if (m_viewOrigin && origin)
         m_viewOrigin->replace(start, end - start, origin->ofWriting(copies, markup));
     m_source->replaceSource(start, end, markup, qMax(0, m_map->offsetOf(m_page->caret())));
-    // Each rewrite leaves a move that reading an offset applies; the map is laid out
-    // afresh once the user pauses, or at once when moves pile up.
-    if (m_map->pendingMoves() >= 256)
-        relayout();
-    else if (m_sourceText.size() <= PreviewLimit)
+    // Each rewrite leaves a move that reading an offset applies; a small page's map is
+    // laid out afresh once the user pauses. A big page's never is: that walks the whole
+    // page on the window's thread (a quarter of a second for 20 MB), while the map reads
+    // its offsets through however many moves in a search (SourceMap::spanOf).
+    if (m_sourceText.size() <= PreviewLimit)
         m_relayoutTimer->start();
-    // A big page's map is not laid out afresh on a pause: that walks the whole page on the
-    // window's thread (a quarter of a second for 20 MB) after every insertion, while a few
-    // hundred moves cost a lookup next to nothing.
     m_previewTimer->start();
     return true;
 }
@@ -486,8 +483,6 @@ bool HostMainWindow::followPart()
 {
     if (!m_map || m_editFrom < 0)
         return false;
-    if (m_map->pendingMoves() >= 256)
-        relayout();
     const qsizetype oldLength = m_sourceText.size();
     const qsizetype newLength = m_source->document()->characterCount() - 1;
     const qsizetype oldTo = oldLength - m_editTail;

@@ -5,6 +5,7 @@
 #include "PageSource.h"
 
 #include <algorithm>
+#include <climits>
 #include <tuple>
 
 namespace {
@@ -331,7 +332,17 @@ SourceMap::Span SourceMap::spanOf(const Node* node) const
 {
     Span span = contains(node) ? storedSpan(size_t(node->viewSlot())) : Span();
     // Move i came with generation i + 1: only the later ones apply.
-    for (size_t i = size_t(qMax(0, span.generation)); i < m_moves.size(); ++i) {
+    size_t from = size_t(qMax(0, span.generation));
+    if (from == 0 && m_folded > 0) {
+        for (int* v : {&span.start, &span.end, &span.contentStart, &span.contentEnd}) {
+            const auto after = std::upper_bound(m_shifts.begin(), m_shifts.end(), *v,
+                                                [](int value, const Shift& shift) { return value < shift.from; });
+            if (after != m_shifts.begin())
+                *v += std::prev(after)->delta;
+        }
+        from = m_folded;
+    }
+    for (size_t i = from; i < m_moves.size(); ++i) {
         const Move& move = m_moves[i];
         for (int* v : {&span.start, &span.end, &span.contentStart, &span.contentEnd}) {
             if (*v >= move.at)
@@ -386,6 +397,36 @@ bool SourceMap::childrenAround(const Node* parent, int from, int to, const Node*
     }
 }
 
+void SourceMap::fold()
+{
+    for (; m_folded + 1 < m_moves.size(); ++m_folded) {
+        const Move& move = m_moves[m_folded];
+        std::vector<Shift> next;
+        next.reserve(m_shifts.size() + 2);
+        // A shift that continues the one before it (no shift before the first) is left out.
+        const auto add = [&next](int from, int delta) {
+            if (next.empty() ? delta != 0 : next.back().delta != delta)
+                next.push_back({from, delta});
+        };
+        // Each stretch between two shifts moves its offsets by one delta; the move applies
+        // to those of them that it finds at or after its place, which begin at at - delta.
+        for (size_t k = 0; k <= m_shifts.size(); ++k) {
+            const qint64 from = k == 0 ? qint64(INT_MIN) : m_shifts[k - 1].from;
+            const qint64 to = k == m_shifts.size() ? qint64(INT_MAX) + 1 : m_shifts[k].from;
+            const int delta = k == 0 ? 0 : m_shifts[k - 1].delta;
+            const qint64 threshold = qint64(move.at) - delta;
+            if (threshold <= from) {
+                add(int(from), delta + move.delta);
+            } else {
+                add(int(from), delta);
+                if (threshold < to)
+                    add(int(threshold), delta + move.delta);
+            }
+        }
+        m_shifts = std::move(next);
+    }
+}
+
 void SourceMap::replaceChildren(const Node* parent, const Node* first, const Node* last, int start, int end,
                                 const QString& markup)
 {
@@ -398,6 +439,7 @@ void SourceMap::replaceChildren(const Node* parent, const Node* first, const Nod
             break;
     }
     m_moves.push_back({end, int(markup.size()) - (end - start), m_generation});
+    fold();
     // The parent keeps its layout but not its children: they are listed anew.
     m_childIndex.remove(parent);
     m_lastReplaced = nullptr;
@@ -438,6 +480,7 @@ bool SourceMap::replace(const Node* node, const QString& markup)
         m_moves.back().delta += delta;
     else
         m_moves.push_back({end, delta, m_generation});
+    fold();
     m_lastReplaced = node;
     return true;
 }

@@ -44,8 +44,9 @@ public:
     // place of the old, the node's subtree is laid out again and everything after it
     // moves. The rest of the map is not walked: its offsets move when they are read.
     bool replace(const Node* node, const QString& markup);
-    // Replacements whose moves are still applied as offsets are read; a caller lays the
-    // map out afresh once there are many.
+    // Replacements whose moves are applied as offsets are read. However many pile up, a
+    // node laid out with the map is read in time that grows with their logarithm only
+    // (see m_shifts); a caller may still lay the map out afresh when that is cheap.
     int pendingMoves() const { return int(m_moves.size()); }
     const QString& source() const { return m_source; }
 
@@ -119,6 +120,17 @@ private:
     Span storedSpan(size_t slot) const;
     void store(const Node* node, const Span& span);
     std::vector<Move> m_moves;
+    // The moves before m_folded composed into one: an offset of a span laid out with the
+    // map (generation 0) at or after a shift's `from` moves by its delta (that of the last
+    // such shift), so that most spans of a big page are read with one search rather than
+    // one step a move. The last move stays out, as typing on in one place changes it.
+    struct Shift {
+        int from;
+        int delta;
+    };
+    std::vector<Shift> m_shifts;
+    size_t m_folded = 0;
+    void fold();
     int m_generation = 0;
     int m_cursor = 0;
     const Node* m_lastReplaced = nullptr;

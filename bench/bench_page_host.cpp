@@ -410,6 +410,66 @@ void Stall_TypeIntoTablePage(benchmark::State& state)
     state.counters["longest_stall_ms"] = longest;
 }
 
+// An insertion while typed text does not read as the page's structure yet (a tag left
+// open in a cell of the 4 MB page): the whole page is read again before it goes in. The
+// longest the window's thread was held from the key to the insertion's end, and the time
+// the insertion took (wall time, the reading included).
+void Stall_InsertAfterUnreadableTyping(benchmark::State& state)
+{
+    HostMainWindow& w = windowWith(state.range(0) << 10);
+    double longest = 0;
+    double took = 0;
+    for (auto _ : state) {
+        w.sourceView()->textCursor().insertText(QStringLiteral("<b class=\"x"));
+        StallWatch watch;
+        bool done = false;
+        QElapsedTimer clock;
+        QTimer::singleShot(0, [&] {
+            clock.start();
+            benchmark::DoNotOptimize(w.insertAtCaret(QStringLiteral("<i>\u65b0</i>")));
+            took = qMax(took, double(clock.nsecsElapsed()) / 1e6);
+            done = true;
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = qMax(longest, watch.longestMs());
+    }
+    state.counters["longest_stall_ms"] = longest;
+    state.counters["insert_ms"] = took;
+}
+
+// The longest the window's thread was held over 300 insertions spread over the 20 MB page
+// (one every 10 ms, from the event loop), each leaving a move in the source map.
+void Stall_InsertionsIntoTablePage(benchmark::State& state)
+{
+    HostMainWindow& w = window();
+    middleCellOf(w, state.range(0) << 20);
+    const NodeList cells = w.page()->getElementsByTagName(QStringLiteral("td"));
+    double longest = 0;
+    for (auto _ : state) {
+        StallWatch watch;
+        int done = 0;
+        QTimer inserter;
+        inserter.setInterval(10);
+        QObject::connect(&inserter, &QTimer::timeout, [&] {
+            if (done == 300)
+                return;
+            // From the start of the page to its end and back, the caret in a different cell each time.
+            Element* cell = cells.item(int(qint64(cells.length() - 1) * ((done * 37) % 300) / 300));
+            insertAtTheEndOf(w, cell);
+            ++done;
+        });
+        inserter.start();
+        while (done < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = qMax(longest, watch.longestMs());
+    }
+    state.counters["longest_stall_ms"] = longest;
+    // The changed page let go of without the question about keeping it.
+    w.readPage(tablePage(4 << 10));
+    settle();
+}
+
 } // namespace
 
 // Process CPU time: a big page is read on a thread of its own.
@@ -422,6 +482,8 @@ BENCHMARK(Insert_Into4MBPage)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Baseline_InsertAndPauseIn4KBPage)->Arg(2)->Iterations(4)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Insert_AndPauseIn4MBPage)->Arg(2)->Iterations(4)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Paired_TypeInto4MBPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Stall_InsertAfterUnreadableTyping)->Arg(4096)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Stall_InsertionsIntoTablePage)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Stall_TypeIntoTablePage)->Arg(4)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -203,6 +204,76 @@ TEST(SourceMap, ElementsWithVeryLongTagsAreLaidOutAsOthers)
     ASSERT_TRUE(map.source().contains(QStringLiteral("<p title=\"short\">one</p")));
     check();
     EXPECT_EQ(map.source(), p.document->getChildSource());
+}
+
+// The path of child indexes from the document down to node, to match nodes of two pages.
+QList<int> pathOf(const Node* node)
+{
+    QList<int> path;
+    for (; node->getParentNode(); node = node->getParentNode())
+        path.prepend(node->childIndex());
+    return path;
+}
+
+// Many rewrites pile up moves (rows and cells, longer and shorter, the same row again as
+// typing on does, rows across the whole table): after each batch every node's extent and
+// every offset's position are those of a map laid out afresh over the same text.
+TEST(SourceMap, ManyRewritesLeaveTheMapAsOneLaidOutAfresh)
+{
+    QString html = QStringLiteral("<html><body><table>");
+    for (int row = 0; row < 200; ++row)
+        html += QStringLiteral("<tr><td>r%1</td><td>&amp;%1</td></tr>").arg(row);
+    html += QStringLiteral("</table></body></html>");
+    const Page p = page(html);
+    SourceMap map(*p.document, p.source);
+    Element* table = p.document->getElementsByTagName(QStringLiteral("table")).item(0);
+    std::mt19937 random(19);
+    const auto check = [&](int done) {
+        SCOPED_TRACE(done);
+        ASSERT_EQ(map.source(), p.document->getChildSource());
+        // The same text read into a page of its own, laid out afresh (a map marks the nodes
+        // it lays out, so the fresh one goes over another page).
+        const Page fresh = page(map.source());
+        ASSERT_EQ(fresh.source, map.source());
+        const SourceMap laidOut(*fresh.document, fresh.source);
+        std::vector<std::pair<const Node*, const Node*>> pairs{{p.document.get(), fresh.document.get()}};
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            auto [mine, theirs] = pairs[i];
+            if (i > 0) {
+                int start = -1, end = -1, freshStart = -2, freshEnd = -2;
+                ASSERT_TRUE(map.extentOf(mine, &start, &end)) << pathOf(mine).size();
+                ASSERT_TRUE(laidOut.extentOf(theirs, &freshStart, &freshEnd));
+                ASSERT_EQ(start, freshStart);
+                ASSERT_EQ(end, freshEnd);
+            }
+            const Node* b = theirs->getFirstChild();
+            for (const Node* a = mine->getFirstChild(); a; a = a->getNextSibling(), b = b->getNextSibling()) {
+                ASSERT_NE(b, nullptr);
+                pairs.push_back({a, b});
+            }
+        }
+        for (int offset = 0; offset <= map.source().size(); ++offset) {
+            const DomPosition mine = map.positionAt(offset);
+            const DomPosition theirs = laidOut.positionAt(offset);
+            ASSERT_EQ(pathOf(mine.node), pathOf(theirs.node)) << "offset " << offset;
+            ASSERT_EQ(mine.offset, theirs.offset) << "offset " << offset;
+            ASSERT_EQ(map.offsetOf(mine), laidOut.offsetOf(theirs)) << "offset " << offset;
+        }
+    };
+    Node* typedIn = nullptr;
+    for (int done = 1; done <= 1000; ++done) {
+        const int row = int(random() % 200);
+        Node* tr = table->childAt(row);
+        // A row, or one of its cells; now and then the one rewritten last, as typing does.
+        Node* node = typedIn && random() % 4 == 0 ? typedIn : random() % 2 ? tr : tr->childAt(int(random() % 2));
+        Node* text = node->getNodeName() == u"tr" ? node->getFirstChild()->getFirstChild() : node->getFirstChild();
+        const int length = 1 + int(random() % 12); // an empty text would not be read back
+        text->setNodeValue(QString(length, QLatin1Char('a' + done % 26)) + (random() % 3 ? QString() : QStringLiteral("&")));
+        ASSERT_TRUE(map.replace(node, MarkupWriter::write(node, true)));
+        typedIn = node;
+        if (done % 250 == 0)
+            check(done);
+    }
 }
 
 } // namespace
