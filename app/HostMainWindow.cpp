@@ -27,6 +27,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -137,6 +138,8 @@ HostMainWindow::~HostMainWindow()
     disconnect(m_focusConnection);
     // A page being read reports to this window: it ends first.
     m_reader.reset();
+    if (std::exchange(m_readingWhole, false))
+        QApplication::restoreOverrideCursor();
     m_disposer.reset();
     // The pane belongs to the module: it goes before the module can be unloaded.
     HostModule::releasePane(m_pane);
@@ -380,6 +383,7 @@ void HostMainWindow::followText()
 
 void HostMainWindow::follow(bool wholeIfNeeded)
 {
+    waitForReading();
     m_followTimer->stop();
     if (!m_textDirty)
         return;
@@ -401,33 +405,99 @@ void HostMainWindow::follow(bool wholeIfNeeded)
     m_textDirty = false;
     m_editFrom = -1;
     const QString text = m_source->pageText();
-    const QTextCursor cursor = m_source->textCursor();
-    // The same document is read again: the module's adapter and the views keep it.
-    m_map.reset();
-    m_page->trackChanges(false);
-    while (Node* child = m_page->getFirstChild())
-        delete m_page->removeChild(child);
     std::shared_ptr<PageOrigin> origin;
     if (m_viewOrigin) {
         origin = std::make_shared<PageOrigin>(*m_viewOrigin);
         origin->text = text; // the nodes share it, which tells the file's stretches apart
     }
-    m_page->createNodes(origin ? origin->text : text, int(text.size()), nullptr, false);
-    m_page->setOrigin(origin);
-    m_page->trackChanges(true);
-    m_viewOrigin = origin ? std::make_shared<PageOrigin>(*origin) : nullptr;
     m_sourceText = text;
-    // The reader keeps every character, so the page writes back as the text stands; if it
-    // ever did not, the view shows what would be saved.
-    if (m_page->getChildSource() != text) {
+    readWhole(text, origin);
+}
+
+namespace {
+
+// The same document read again from text (the module's adapter and the views keep it):
+// true when it writes back as that text, as the reader keeps every character.
+bool readFromText(Document& page, const QString& text, const std::shared_ptr<PageOrigin>& origin)
+{
+    while (Node* child = page.getFirstChild())
+        delete page.removeChild(child);
+    page.createNodes(origin ? origin->text : text, int(text.size()), nullptr, false);
+    page.setOrigin(origin);
+    return page.getChildSource() == text;
+}
+
+} // namespace
+
+void HostMainWindow::readWhole(const QString& text, const std::shared_ptr<PageOrigin>& origin)
+{
+    // The map and everything else that reaches the nodes let go of them first.
+    std::shared_ptr<SourceMap> old(std::move(m_map));
+    m_page->trackChanges(false);
+    if (text.size() <= PreviewLimit) {
+        old.reset();
+        readWholeDone(nullptr, readFromText(*m_page, text, origin));
+        return;
+    }
+    // A big page takes longer to read than a window may stop for (half a second for
+    // 4 MB): it is read on the reader thread, which has the page to itself until it is
+    // done, as nothing on the window's thread reaches the page without the map or
+    // without waiting for it.
+    m_readingWhole = true;
+    statusBar()->showMessage(QStringLiteral("ページを読み直しています..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Document* page = m_page.get();
+    const QTextCursor cursor = m_source->textCursor();
+    runReader(
+        [page, text, origin, old = std::move(old), anchor = cursor.anchor(), position = cursor.position()](Prepared& prepared) mutable {
+            old.reset(); // a big page's map takes a while to free too
+            if (!readFromText(*page, text, origin))
+                return;
+            prepared.map = std::make_unique<SourceMap>(*page, text);
+            // The caret is shown at once: the map lists the children of big elements on
+            // the way to it here.
+            prepared.map->positionAt(anchor);
+            prepared.map->positionAt(position);
+        },
+        [this](const std::shared_ptr<Prepared>& prepared) {
+            m_reader.reset();
+            m_readingWhole = false;
+            QApplication::restoreOverrideCursor();
+            statusBar()->clearMessage();
+            const bool asText = prepared->map != nullptr;
+            readWholeDone(std::move(prepared->map), asText);
+            emit pageReadAgain();
+            if (std::exchange(m_closeWhenRead, false))
+                QTimer::singleShot(0, this, &QWidget::close);
+        });
+    waitForReading();
+}
+
+void HostMainWindow::readWholeDone(std::unique_ptr<SourceMap> map, bool asText)
+{
+    m_page->trackChanges(true);
+    m_viewOrigin = m_page->origin() ? std::make_shared<PageOrigin>(*m_page->origin()) : nullptr;
+    // If the page ever did not write back as the text, the view shows what would be saved.
+    if (!asText) {
         refreshViews(true);
     } else {
-        m_map = std::make_unique<SourceMap>(*m_page, m_sourceText);
+        m_map = map ? std::move(map) : std::make_unique<SourceMap>(*m_page, m_sourceText);
         m_previewTimer->start();
     }
+    const QTextCursor cursor = m_source->textCursor();
     caretMoved(cursor.anchor(), cursor.position());
     followDeclaration();
     CAVWatcher::getInstance()->viewUpdated(hisView(m_activeView), 0, nullptr);
+}
+
+void HostMainWindow::waitForReading()
+{
+    if (!m_readingWhole)
+        return;
+    QEventLoop loop;
+    connect(this, &HostMainWindow::pageReadAgain, &loop, &QEventLoop::quit);
+    while (m_readingWhole)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 namespace {
@@ -768,6 +838,7 @@ QWidget* HostMainWindow::pane() const
 
 bool HostMainWindow::newPage()
 {
+    waitForReading();
     if (!maybeKeepChanges())
         return false;
     setPage(PageFile::newPage(), QString());
@@ -811,16 +882,30 @@ void HostMainWindow::pageRead(const QString& path, const std::shared_ptr<Prepare
         tov::afxMessageBox(warning, plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
+void HostMainWindow::runReader(std::function<void(Prepared&)> work,
+                               std::function<void(const std::shared_ptr<Prepared>&)> done)
+{
+    m_reader = std::make_unique<std::jthread>([this, work = std::move(work), done = std::move(done)] {
+        auto prepared = std::make_shared<Prepared>();
+        work(*prepared);
+        // Queued to the window: dropped if it has gone (it joins this thread first).
+        QMetaObject::invokeMethod(this, [done, prepared] { done(prepared); }, Qt::QueuedConnection);
+    });
+}
+
 bool HostMainWindow::readPage(const QString& path)
 {
+    waitForReading();
     if (m_reader)
         return false; // one page at a time
     if (QFileInfo info(path); info.isFile() && info.size() >= OpenInBackground) {
         statusBar()->showMessage(QStringLiteral("%1 を開いています...").arg(QDir::toNativeSeparators(path)));
-        m_reader = std::make_unique<std::jthread>([this, path] {
-            auto prepared = std::make_shared<Prepared>();
-            prepared->loaded = PageFile::load(path);
-            if (Document* page = prepared->loaded.document.get()) {
+        runReader(
+            [path](Prepared& prepared) {
+                prepared.loaded = PageFile::load(path);
+                Document* page = prepared.loaded.document.get();
+                if (!page)
+                    return;
                 if (Element* body = page->getBODYElement())
                     page->setCaret({body, body->childCount()});
                 // A page as read writes back its own text, character for character (the
@@ -828,15 +913,14 @@ bool HostMainWindow::readPage(const QString& path)
                 // file's text is what the views show, without writing it again.
                 const PageOrigin* origin = page->origin().get();
                 if (origin) {
-                    prepared->text = origin->text;
-                    prepared->viewOrigin = std::make_shared<PageOrigin>(*origin);
+                    prepared.text = origin->text;
+                    prepared.viewOrigin = std::make_shared<PageOrigin>(*origin);
                 } else {
-                    prepared->text = MarkupWriter::write(page, false);
+                    prepared.text = MarkupWriter::write(page, false);
                 }
-                prepared->map = std::make_unique<SourceMap>(*page, prepared->text);
-            }
-            QMetaObject::invokeMethod(this, [this, path, prepared] { pageRead(path, prepared); }, Qt::QueuedConnection);
-        });
+                prepared.map = std::make_unique<SourceMap>(*page, prepared.text);
+            },
+            [this, path](const std::shared_ptr<Prepared>& prepared) { pageRead(path, prepared); });
         return true;
     }
     PageFile::Loaded loaded = PageFile::load(path);
@@ -966,6 +1050,12 @@ bool HostMainWindow::event(QEvent* event)
 
 void HostMainWindow::closeEvent(QCloseEvent* event)
 {
+    // An insertion waits for the page being read again: the window closes after it.
+    if (m_readingWhole) {
+        m_closeWhenRead = true;
+        event->ignore();
+        return;
+    }
     if (maybeKeepChanges())
         event->accept();
     else

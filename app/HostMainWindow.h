@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -67,7 +68,9 @@ public:
     // short pause, and before every insertion, save and preview; a big page whose typing
     // does not read as its structure yet is saved from its text instead). The page is
     // read again from the text, so a page that no longer reads as the same structure
-    // loses no text; what was not edited keeps the bytes it was read from.
+    // loses no text; what was not edited keeps the bytes it was read from. A big page is
+    // read again on the reader thread: this returns once it is current, the window
+    // painted and its timers run meanwhile, input held until then.
     void followText();
     // Pages longer than this (in characters) are not rendered in the window's preview:
     // laying them out would hold the window up; the browser (F12) shows them.
@@ -93,6 +96,8 @@ public:
 signals:
     // The view with the focus changed (the source or the preview).
     void activeViewChanged(QWidget* view);
+    // A big page read again from its typed text on the reader thread is current again.
+    void pageReadAgain();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -110,6 +115,18 @@ private:
     void setPage(std::unique_ptr<Document> page, const QString& path, const QString& notice = QString(),
                  Prepared* prepared = nullptr);
     void pageRead(const QString& path, const std::shared_ptr<Prepared>& prepared);
+    // Runs work on the reader thread (one page at a time) and hands what it prepared to
+    // done on the window's thread, unless the window has gone by then.
+    void runReader(std::function<void(Prepared&)> work, std::function<void(const std::shared_ptr<Prepared>&)> done);
+    // The page read again as a whole from the typed text: a big page on the reader
+    // thread, while the window waits for it (see waitForReading).
+    void readWhole(const QString& text, const std::shared_ptr<PageOrigin>& origin);
+    // The page read again whole, map made over its text when it writes back as that text
+    // (null when it does not, or when it is to be made here).
+    void readWholeDone(std::unique_ptr<SourceMap> map, bool asText);
+    // Returns once the page read again from typed text is current: the window is painted
+    // and its timers run meanwhile, and input waits (not lost) until then.
+    void waitForReading();
     // A page let go of: a big one is taken apart off the window's thread.
     void dispose(std::unique_ptr<Document> page);
     void pageChanged();
@@ -184,6 +201,8 @@ private:
     QTimer* m_previewTimer = nullptr; // owned by the window
     QTimer* m_relayoutTimer = nullptr; // owned by the window
     std::unique_ptr<std::jthread> m_reader;   // reads a big page; joined before the window goes
+    bool m_readingWhole = false;  // m_reader reads the page again from the typed text
+    bool m_closeWhenRead = false; // the window was asked to close meanwhile
     std::unique_ptr<std::jthread> m_disposer; // takes a big page apart; joined likewise
     SourceView* m_source = nullptr;   // owned by the window
     PreviewView* m_preview = nullptr; // owned by the window

@@ -130,17 +130,26 @@ int SourceMap::skipToTag(int from) const
 
 int SourceMap::tagEnd(int from) const
 {
+    // In a tag a quote opens a value only after '=' (elsewhere it is part of a name, as
+    // in a value typed without its closing quote); in a declaration, always.
+    const bool declaration = from + 1 < m_source.size() && m_source[from + 1] == QLatin1Char('!');
     QChar quote;
+    bool afterEquals = false;
     for (int p = from + 1; p < m_source.size(); ++p) {
         const QChar c = m_source[p];
         if (!quote.isNull()) {
-            if (c == quote)
+            if (c == quote) {
                 quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('>')) {
-            return p + 1;
+                afterEquals = false;
+            }
+            continue;
         }
+        if ((c == QLatin1Char('"') || c == QLatin1Char('\'')) && (afterEquals || declaration))
+            quote = c;
+        else if (c == QLatin1Char('>'))
+            return p + 1;
+        else if (!c.isSpace())
+            afterEquals = c == QLatin1Char('=');
     }
     return int(m_source.size());
 }

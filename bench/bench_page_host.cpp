@@ -411,17 +411,24 @@ void Stall_TypeIntoTablePage(benchmark::State& state)
 }
 
 // An insertion while typed text does not read as the page's structure yet (a tag left
-// open in a cell of the 4 MB page): the whole page is read again before it goes in. The
-// longest the window's thread was held from the key to the insertion's end, and the time
-// the insertion took (wall time, the reading included).
+// open in the last row of a page just opened, its quote taking in the rest of the page):
+// the whole page is read again before it goes in. The longest the window's thread was
+// held from the key to the insertion's end, and the time the insertion took (wall time,
+// the reading included).
 void Stall_InsertAfterUnreadableTyping(benchmark::State& state)
 {
-    HostMainWindow& w = windowWith(state.range(0) << 10);
+    HostMainWindow& w = window();
     double longest = 0;
     double took = 0;
     for (auto _ : state) {
-        w.sourceView()->textCursor().insertText(QStringLiteral("<b class=\"x"));
+        state.PauseTiming();
+        middleCellOf(w, state.range(0) << 10);
+        const QString text = w.pageSource();
+        const QString cell = QStringLiteral("<td class=\"n\">");
+        w.sourceView()->setCaret(int(text.lastIndexOf(cell) + cell.size()));
+        state.ResumeTiming();
         StallWatch watch;
+        w.sourceView()->textCursor().insertText(QStringLiteral("<b title='x"));
         bool done = false;
         QElapsedTimer clock;
         QTimer::singleShot(0, [&] {
@@ -436,6 +443,9 @@ void Stall_InsertAfterUnreadableTyping(benchmark::State& state)
     }
     state.counters["longest_stall_ms"] = longest;
     state.counters["insert_ms"] = took;
+    // The changed page let go of without the question about keeping it.
+    w.readPage(tablePage(4 << 10));
+    settle();
 }
 
 // The longest the window's thread was held over 300 insertions spread over the 20 MB page
@@ -482,7 +492,7 @@ BENCHMARK(Insert_Into4MBPage)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Baseline_InsertAndPauseIn4KBPage)->Arg(2)->Iterations(4)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Insert_AndPauseIn4MBPage)->Arg(2)->Iterations(4)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Paired_TypeInto4MBPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(Stall_InsertAfterUnreadableTyping)->Arg(4096)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Stall_InsertAfterUnreadableTyping)->Arg(4096)->Arg(20480)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(Stall_InsertionsIntoTablePage)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Stall_TypeIntoTablePage)->Arg(4)->Arg(4096)->Iterations(1)->Unit(benchmark::kMillisecond);
 

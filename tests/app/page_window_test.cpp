@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -257,21 +258,29 @@ TEST(PageWindow, TypingInAPageWithoutABodyTagKeepsTheBodyItImplies)
     EXPECT_TRUE(shapeOf(window.page()->getBODYElement()).contains(QStringLiteral("\"two")));
 }
 
+// A window with a table page longer (in characters) than it lays out or previews at once.
+struct BigTablePage : ::testing::Test {
+    tovtest::TempRoot root;
+    plat::ScopedSeam seam;
+    HostMainWindow window{nullptr};
+    QByteArray page = "<html><body>\n<table>\n";
+    QString path = root.file("big.html");
+
+    void SetUp() override
+    {
+        while (page.size() < HostMainWindow::PreviewLimit * 3 / 2)
+            page += "<tr><td class=\"n\">cell</td><td>\xE3\x81\x82</td></tr>\n";
+        page += "</table>\n</body></html>\n";
+        ASSERT_TRUE(tovtest::writeAll(path, page));
+        ASSERT_TRUE(window.openPage(path));
+    }
+};
+
 // On a big page a pause in typing never reads the whole page again: while a tag being
 // typed leaves no part of the page reading alike, the page waits, the text kept; once the
 // tag is closed, the cell around it is read again; a save writes the text as it stands.
-TEST(PageWindow, ABigPageIsNotReadWholeAfterAPauseWhileATagIsTyped)
+TEST_F(BigTablePage, IsNotReadWholeAfterAPauseWhileATagIsTyped)
 {
-    tovtest::TempRoot root;
-    plat::ScopedSeam seam;
-    HostMainWindow window(nullptr);
-    QByteArray page = "<html><body>\n<table>\n";
-    while (page.size() < HostMainWindow::PreviewLimit * 3 / 2) // in characters, more than the limit
-        page += "<tr><td class=\"n\">cell</td><td>\xE3\x81\x82</td></tr>\n";
-    page += "</table>\n</body></html>\n";
-    const QString path = root.file("big.html");
-    ASSERT_TRUE(tovtest::writeAll(path, page));
-    ASSERT_TRUE(window.openPage(path));
     const auto pause = [] {
         QElapsedTimer clock;
         clock.start();
@@ -302,6 +311,45 @@ TEST(PageWindow, ABigPageIsNotReadWholeAfterAPauseWhileATagIsTyped)
     // An insertion needs the page as it stands: it is read whole first.
     ASSERT_NE(window.insertAtCaret(QStringLiteral("<u>u</u>")), nullptr);
     EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
+}
+
+// An insertion into a big page whose typing does not read as its structure yet (a tag
+// left open) reads the page whole on the reader thread: the window goes on meanwhile (its
+// timers run), the insertion lands in the page as its text stands, the typed text kept,
+// and a close asked meanwhile comes once the page is read (asking about the changes).
+TEST_F(BigTablePage, AnInsertionWaitsForThePageReadWholeWhileTheWindowGoesOn)
+{
+    const int at = int(window.pageSource().indexOf(QStringLiteral("cell"), window.pageSource().size() / 2));
+    window.sourceView()->setCaret(at);
+    window.sourceView()->textCursor().insertText(QStringLiteral("<b class=\"x"));
+    window.sourceView()->setCaret(int(window.pageSource().indexOf(QStringLiteral("</table>"))));
+
+    int ticksWhileRead = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!window.isOpening())
+            return;
+        if (ticksWhileRead++ == 0)
+            window.close();
+    });
+    tick.start(1);
+    seam.answerMessageBox(plat::IDCANCEL); // the question about the changes, when the close comes
+    ASSERT_NE(window.insertAtCaret(QStringLiteral("<tr><td>new</td></tr>")), nullptr);
+    EXPECT_GT(ticksWhileRead, 0) << "the window's thread waited for the page without running its timers";
+    EXPECT_FALSE(window.isOpening());
+    EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
+    QByteArray expected = page;
+    expected.insert(expected.indexOf("cell", expected.size() / 2), "<b class=\"x");
+    expected.insert(expected.indexOf("</table>"), "<tr><td>new</td></tr>");
+    EXPECT_EQ(window.pageSource(), QString::fromUtf8(expected));
+
+    // The close asked while the page was read comes now, and asks about the changes.
+    EXPECT_TRUE(plat::TestSeam::messageBoxes().isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(plat::TestSeam::messageBoxes().size(), 1);
+    EXPECT_TRUE(plat::TestSeam::messageBoxes()[0].text.contains(QStringLiteral("変更されています")));
+    ASSERT_TRUE(window.save());
+    EXPECT_TRUE(tovtest::readAll(path) == expected);
 }
 
 // Between the rows of a big table only the rows around what was typed are read again,

@@ -123,6 +123,24 @@ TEST(SourceMap, EveryTextPositionShowsWhereItWasClicked)
     EXPECT_EQ(map.offsetOf({body, body->childCount()}), at(p, "</body>"));
 }
 
+// A value typed without its closing quote takes in markup up to the next quote, and
+// the quote after that is part of an attribute's name, which opens no value: the tag
+// still ends at the '>' after it, and what follows is found where it stands.
+TEST(SourceMap, AQuoteInAnAttributeNameOpensNoValue)
+{
+    const Page p = page(QStringLiteral("<html><body><p><b class=\"x</p><p class=\"n\">in</b> out</p></body></html>"));
+    const SourceMap map(*p.document, p.source);
+    Element* bold = p.document->getElementsByTagName(QStringLiteral("b")).item(0);
+    ASSERT_NE(bold, nullptr);
+    Node* in = bold->getFirstChild();
+    ASSERT_EQ(in->getNodeValue(), QStringLiteral("in"));
+    EXPECT_EQ(map.offsetOf({in, 0}), at(p, "in<"));
+    EXPECT_EQ(map.positionAt(at(p, "n<")).node, in);
+    Node* out = bold->getNextSibling();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(map.offsetOf({out, 1}), at(p, "out"));
+}
+
 // A table of many rows is searched by halving, and stays right after rows are rewritten
 // (one of them twice over, as typing on in one place does): every cell's text is found
 // where the source holds it, and found again from there.
