@@ -97,7 +97,10 @@ void CTovAffRakutenSearchConditionDlg::OnShown()
     genres->clear();
     genres->addString(plat::loadString(IDS_ALL_GENRES), 0);
     if (!loaded) {
-        plat::messageBox(this, plat::loadString(IDS_WRONG_IDS), {}, plat::MB_OK);
+        // Blaming the identifiers for a connection that failed would send the user to
+        // the settings for nothing.
+        plat::messageBox(this, plat::loadString(catalogue.unreachable() ? IDS_CONNECTION_FAILED : IDS_WRONG_IDS), {},
+                         plat::MB_OK);
         genres->setCurrentIndex(0);
         return;
     }

@@ -46,6 +46,7 @@ int CTovAffiliateRakutenGenreId::load(QWidget* parent)
     if (!m_pAccount)
         return 0;
     m_nState = 0;
+    m_bUnreachable = false;
     getServerList(); // made here, on the window thread, before the worker reads it
     const auto worker = makeWorker<CTovAffLoadGenreIdThread>();
     worker->m_pOwner = this;
@@ -67,8 +68,10 @@ int CTovAffiliateRakutenGenreId::CTovAffLoadGenreIdThread::Run()
         const AffiliateServer* server = findServer(getServerList(), owner->m_pAccount->getServerName());
         if (!server)
             return;
-        if (!web.requestCached(server->hostName, object, server->portNumber(), 1, &m_bCancel))
+        if (!web.requestCached(server->hostName, object, server->portNumber(), 1, &m_bCancel)) {
+            owner->m_bUnreachable = !m_bCancel.load();
             return;
+        }
         if (m_bCancel.load())
             return;
         Document* document = DOM::getDOM()->createDocument(QStringLiteral("genreId"));

@@ -34,6 +34,9 @@ public:
     int load(QWidget* parent);
     const QList<GenreItem*>& getGenres() const { return m_genres; }
     int getState() const { return m_nState; }
+    // The last load failed because no answer came (no connection, an HTTP error), not
+    // because the service's answer held no genres: the identifiers are not to blame.
+    bool unreachable() const { return m_bUnreachable; }
 
     // The genre search's path and query; empty without account or server.
     QString requestObject() const;
@@ -42,4 +45,5 @@ private:
     CTovAffiliateUser* m_pAccount = nullptr;
     QList<GenreItem*> m_genres;
     int m_nState = 0;
+    bool m_bUnreachable = false;
 };

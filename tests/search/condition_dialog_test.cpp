@@ -222,14 +222,17 @@ TEST_F(ConditionDialogs, GenresComeFromTheServiceWithTheStoredOneChosen)
 
 TEST_F(ConditionDialogs, GenresThatCannotBeHadLeaveOnlyAllGenres)
 {
+    // Where no answer came, the connection is named, not the identifiers.
     struct Case {
         const char* name;
         std::function<void()> spoil;
+        int message;
     };
     const Case cases[] = {
-        {"server error", [&] { simulator.addFault(sim::Fault::status(500)); }},
-        {"no answer", [&] { simulator.addFault(sim::Fault::emptyBody()); }},
-        {"wrong identifiers", [&] { setIds(account, "nobody"); }},
+        {"server error", [&] { simulator.addFault(sim::Fault::status(500)); }, IDS_CONNECTION_FAILED},
+        {"connection dropped", [&] { simulator.addFault(sim::Fault::closeEarly(0)); }, IDS_CONNECTION_FAILED},
+        {"no answer", [&] { simulator.addFault(sim::Fault::emptyBody()); }, IDS_CONNECTION_FAILED},
+        {"wrong identifiers", [&] { setIds(account, "nobody"); }, IDS_WRONG_IDS},
     };
     for (const Case& c : cases) {
         c.spoil();
@@ -246,7 +249,7 @@ TEST_F(ConditionDialogs, GenresThatCannotBeHadLeaveOnlyAllGenres)
                   1)
             << c.name;
         // Told before the dialog is the user's.
-        EXPECT_EQ(boxesWhenMet, QStringList{text(IDS_WRONG_IDS)}) << c.name;
+        EXPECT_EQ(boxesWhenMet, QStringList{text(c.message)}) << c.name;
         EXPECT_EQ(names, QStringList{text(IDS_ALL_GENRES)}) << c.name;
         EXPECT_EQ(condition.m_strGenreId, "0") << c.name;
         setIds(account);
