@@ -233,10 +233,26 @@ namespace {
 
 QString pageTextOf(QString text, const QTextDocument* document)
 {
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    // One pass over the text rather than one for each character put back: the whole of a
+    // big page's text is taken on the window's thread before every reading of it whole.
     const QString symbols = symbolsOf(document);
-    for (size_t i = 0; i < std::size(kStands); ++i)
-        text.replace(symbols[qsizetype(i)], QChar(kStands[i].real));
+    char16_t lowest = QChar::ParagraphSeparator;
+    for (QChar symbol : symbols)
+        lowest = qMin(lowest, symbol.unicode());
+    for (char16_t *c = reinterpret_cast<char16_t*>(text.data()), *end = c + text.size(); c != end; ++c) {
+        if (*c < lowest)
+            continue;
+        if (*c == QChar::ParagraphSeparator) {
+            *c = u'\n';
+            continue;
+        }
+        for (size_t i = 0; i < std::size(kStands); ++i) {
+            if (*c == symbols[qsizetype(i)].unicode()) {
+                *c = kStands[i].real;
+                break;
+            }
+        }
+    }
     return text;
 }
 

@@ -413,12 +413,13 @@ void Stall_TypeIntoTablePage(benchmark::State& state)
 // An insertion while typed text does not read as the page's structure yet (a tag left
 // open in the last row of a page just opened, its quote taking in the rest of the page):
 // the whole page is read again before it goes in. The longest the window's thread was
-// held from the key to the insertion's end, and the time the insertion took (wall time,
-// the reading included).
+// held from the key to the insertion's end (and longest_busy_ms, as above), and the time
+// the insertion took (wall time, the reading included).
 void Stall_InsertAfterUnreadableTyping(benchmark::State& state)
 {
     HostMainWindow& w = window();
     double longest = 0;
+    double longestBusy = 0;
     double took = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -440,8 +441,10 @@ void Stall_InsertAfterUnreadableTyping(benchmark::State& state)
         while (!done)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         longest = qMax(longest, watch.longestMs());
+        longestBusy = qMax(longestBusy, watch.longestBusyMs());
     }
     state.counters["longest_stall_ms"] = longest;
+    state.counters["longest_busy_ms"] = longestBusy;
     state.counters["insert_ms"] = took;
     // The changed page let go of without the question about keeping it.
     w.readPage(tablePage(4 << 10));
@@ -449,13 +452,15 @@ void Stall_InsertAfterUnreadableTyping(benchmark::State& state)
 }
 
 // The longest the window's thread was held over 300 insertions spread over the 20 MB page
-// (one every 10 ms, from the event loop), each leaving a move in the source map.
+// (one every 10 ms, from the event loop), each leaving a move in the source map; and the
+// most CPU time it spent between two ticks (longest_busy_ms), which load does not stretch.
 void Stall_InsertionsIntoTablePage(benchmark::State& state)
 {
     HostMainWindow& w = window();
     middleCellOf(w, state.range(0) << 20);
     const NodeList cells = w.page()->getElementsByTagName(QStringLiteral("td"));
     double longest = 0;
+    double longestBusy = 0;
     for (auto _ : state) {
         StallWatch watch;
         int done = 0;
@@ -473,8 +478,10 @@ void Stall_InsertionsIntoTablePage(benchmark::State& state)
         while (done < 300)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         longest = qMax(longest, watch.longestMs());
+        longestBusy = qMax(longestBusy, watch.longestBusyMs());
     }
     state.counters["longest_stall_ms"] = longest;
+    state.counters["longest_busy_ms"] = longestBusy;
     // The changed page let go of without the question about keeping it.
     w.readPage(tablePage(4 << 10));
     settle();
