@@ -1,6 +1,7 @@
 #include "ListBox.h"
 
 #include "ComboBox.h"
+#include "ItemTips.h"
 
 namespace plat {
 
@@ -8,6 +9,7 @@ ListBox::ListBox(QWidget* parent)
     : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new ItemTipDelegate(this));
 }
 
 int ListBox::addString(const QString& text, const QVariant& data)

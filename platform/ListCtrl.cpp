@@ -1,6 +1,7 @@
 #include "ListCtrl.h"
 
 #include "ImageList.h"
+#include "ItemTips.h"
 
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
@@ -168,10 +169,10 @@ public:
 
 // Draws a row's image from the image list of its view, and aligns report cells as their
 // column's format says.
-class ListCtrl::Delegate : public QStyledItemDelegate {
+class ListCtrl::Delegate : public ItemTipDelegate {
 public:
     Delegate(const ListCtrl* owner, int which, QObject* parent)
-        : QStyledItemDelegate(parent)
+        : ItemTipDelegate(parent)
         , m_owner(owner)
         , m_which(which)
     {
@@ -180,7 +181,7 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        ItemTipDelegate::initStyleOption(option, index);
         option->features &= ~QStyleOptionViewItem::HasDecoration;
         option->icon = QIcon();
         if (index.column() == 0) {

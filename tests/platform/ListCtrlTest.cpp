@@ -4,6 +4,7 @@
 #include "CommandIds.h"
 #include "Dialog.h"
 #include "ImageList.h"
+#include "ListBox.h"
 #include "ListCtrl.h"
 #include "ModuleResources.h"
 #include "ResourceIds.h"
@@ -12,12 +13,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -437,3 +441,52 @@ TEST(ListCtrlTemplate, ATemplatePageGetsTheListControlAndTheDriverReachesItsRows
 }
 
 } // namespace
+
+// The pointer resting on an item whose text its cell cuts shows the whole text; on one
+// that fits, nothing. Report rows, icon labels and list boxes alike.
+TEST(ItemTips, ACutTextIsShownWholeWhereThePointerRests)
+{
+    const QString longName = QStringLiteral("とても長い商品名の例：天然素材の手作り木製スツール 北欧デザイン 高さ45cm 完成品");
+    const QString shortName = QStringLiteral("椅子");
+    const auto tipAt = [](QAbstractItemView* view, const QRect& cell) {
+        QToolTip::hideText(); // the tip goes after a moment
+        for (QElapsedTimer waited; QToolTip::isVisible() && waited.elapsed() < 5000;)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QWidget* viewport = view->viewport();
+        QHelpEvent help(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
+        QApplication::sendEvent(viewport, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+
+    ListCtrl report(nullptr, plat::ctl::Report | plat::ctl::SingleSel);
+    report.resize(300, 200);
+    report.InsertColumn(0, QStringLiteral("商品名"), plat::LVCFMT_LEFT, 120);
+    report.InsertItem(0, longName);
+    report.InsertItem(1, shortName);
+    report.show();
+    QApplication::processEvents();
+    EXPECT_EQ(tipAt(report.currentView(), report.GetItemRect(0)), longName);
+    EXPECT_EQ(tipAt(report.currentView(), report.GetItemRect(1)), QString());
+
+    ListCtrl icons(nullptr, plat::ctl::Icon | plat::ctl::SingleSel);
+    icons.resize(300, 200);
+    icons.InsertItem(0, longName + longName + longName);
+    icons.InsertItem(1, shortName);
+    icons.show();
+    QApplication::processEvents();
+    EXPECT_EQ(tipAt(icons.currentView(), icons.GetItemRect(0)), longName + longName + longName);
+    EXPECT_EQ(tipAt(icons.currentView(), icons.GetItemRect(1)), QString());
+
+    // A list box without a horizontal scroll bar, as dialog templates make them, cuts
+    // its rows at its width.
+    plat::ListBox box;
+    box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box.resize(120, 100);
+    box.addString(longName);
+    box.addString(shortName);
+    box.show();
+    QApplication::processEvents();
+    EXPECT_EQ(tipAt(&box, box.visualItemRect(box.item(0))), longName);
+    EXPECT_EQ(tipAt(&box, box.visualItemRect(box.item(1))), QString());
+    QToolTip::hideText();
+}
