@@ -289,7 +289,7 @@ bool HostMainWindow::refreshPart(Node* changed)
     const ParsedElement* part = nullptr;
     for (Node* n = changed; n && n != m_page.get(); n = n->getParentNode()) {
         const auto* p = n->getNodeType() == Node::ELEMENT_NODE ? dynamic_cast<const ParsedElement*>(n) : nullptr;
-        if (p && !p->startTag.isEmpty() && !p->endTag.isEmpty()) {
+        if (p && !p->startTag.isEmpty() && !p->endTag().isEmpty()) {
             part = p;
             break;
         }
@@ -578,7 +578,7 @@ bool HostMainWindow::followPart()
             return true;
         Node* up = element->getParentNode();
         const auto* parsed = up && up->getNodeType() == Node::ELEMENT_NODE ? dynamic_cast<ParsedElement*>(up) : nullptr;
-        element = parsed && !parsed->startTag.isEmpty() && !parsed->endTag.isEmpty() ? static_cast<Element*>(up) : nullptr;
+        element = parsed && !parsed->startTag.isEmpty() && !parsed->endTag().isEmpty() ? static_cast<Element*>(up) : nullptr;
     }
     return false;
 }
@@ -626,7 +626,7 @@ bool HostMainWindow::followChildren(Element* element, int from, int to, qsizetyp
     const auto* open = newLast->getNodeType() == Node::ELEMENT_NODE ? dynamic_cast<const ParsedElement*>(newLast) : nullptr;
     const Node* before = first->getPreviousSibling();
     const Node* after = last->getNextSibling();
-    if (written != markup || (newLast->getNodeType() == Node::ELEMENT_NODE && (!open || (open->endTag.isEmpty()
+    if (written != markup || (newLast->getNodeType() == Node::ELEMENT_NODE && (!open || (open->endTag().isEmpty()
             && !HtmlRules::isVoid(open->getTagName()))))
         || (before && before->getNodeType() == Node::TEXT_NODE && newFirst->getNodeType() == Node::TEXT_NODE)
         || (after && after->getNodeType() == Node::TEXT_NODE && newLast->getNodeType() == Node::TEXT_NODE))
@@ -678,8 +678,8 @@ bool HostMainWindow::followIn(Element* element, int start, int end, qsizetype de
     auto* again = only && !only->getNextSibling() && only->getNodeType() == Node::ELEMENT_NODE
         ? dynamic_cast<ParsedElement*>(only)
         : nullptr;
-    if (!again || again->getTagName() != element->getTagName() || again->endTag.isEmpty()
-        || again->endTag.from() + again->endTag.size() != markup.size() || again->startTag.view() != parsed->startTag.view())
+    if (!again || again->getTagName() != element->getTagName() || again->endTag().isEmpty()
+        || again->endTag().from() + again->endTag().size() != markup.size() || again->startTag.view() != parsed->startTag.view())
         return false;
     if (!readsAsInThePage(again, element) || MarkupWriter::write(again, true) != markup)
         return false;

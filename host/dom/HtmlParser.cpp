@@ -388,7 +388,7 @@ private:
                 stray(t);
                 break;
             }
-            m_open[m_open.size() - closed]->endTag = span(t.from, t.size);
+            m_open[m_open.size() - closed]->setEndTag(span(t.from, t.size));
             pop(closed);
             break;
         }

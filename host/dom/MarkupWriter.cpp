@@ -161,8 +161,8 @@ void closeTag(Out& out, const Element* e, bool html)
     if (html ? MarkupWriter::isVoidHtmlElement(e->getTagName()) : !e->hasChildNodes())
         return;
     if (const ParsedElement* p = parsed(e, html)) {
-        if (!p->endTag.isEmpty()) {
-            out.copy(p->endTag);
+        if (const SourceSpan tag = p->endTag(); !tag.isEmpty()) {
+            out.copy(tag);
             return;
         }
         if (p->implied() || ((p->selfClosing() || p->childless()) && !PageSource::holdsMarkup(e))

@@ -51,7 +51,7 @@ const ParsedElement* unclosed(const Node* n)
     if (!n || n->getNodeType() != Node::ELEMENT_NODE)
         return nullptr;
     const auto* p = dynamic_cast<const ParsedElement*>(n);
-    if (!p || !p->endTag.isEmpty() || p->selfClosing() || p->childless() || HtmlRules::isVoid(p->getTagName()))
+    if (!p || !p->endTag().isEmpty() || p->selfClosing() || p->childless() || HtmlRules::isVoid(p->getTagName()))
         return nullptr;
     return p;
 }
@@ -66,7 +66,7 @@ bool silent(const Node* n)
 } // namespace
 
 static_assert(sizeof(void*) != 8 || sizeof(SourceSpan) == 16, "a page has a million or more spans");
-static_assert(sizeof(void*) != 8 || sizeof(ParsedElement) == 112, "a page's elements: see the note on Node's fields");
+static_assert(sizeof(void*) != 8 || sizeof(ParsedElement) == 104, "a page's elements: see the note on Node's fields");
 static_assert(sizeof(void*) != 8 || sizeof(ParsedData) == 88, "a page's texts: see the note on Node's fields");
 
 ParsedData::ParsedData(Document* owner, const SourceSpan& source, Reading reading)
@@ -123,6 +123,13 @@ void ParsedData::setValue(const QString& value)
     else
         m_value = std::make_unique<QString>(value);
     m_bits = readsAs(value) ? m_bits & ~kChanged : m_bits | kChanged;
+}
+
+void ParsedElement::setEndTag(const SourceSpan& tag)
+{
+    Q_ASSERT(tag.isEmpty() || tag.base() == startTag.base());
+    m_endFrom = std::int32_t(tag.from());
+    m_endSize = std::int32_t(tag.size());
 }
 
 bool ParsedElement::startTagCurrent() const

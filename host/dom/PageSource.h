@@ -56,6 +56,8 @@ public:
     SourceSpan left(qsizetype n) const { return {m_text, m_from, n}; }
     SourceSpan mid(qsizetype n) const { return {m_text, m_from + n, m_size - n}; }
     SourceSpan mid(qsizetype n, qsizetype size) const { return {m_text, m_from + n, size}; }
+    // Another piece of the same text, at from in it.
+    SourceSpan at(qsizetype from, qsizetype size) const { return {m_text, from, size}; }
     // The text the span lies in, told apart by where its characters are stored (that
     // text's QString::constData); null for no text.
     const QChar* base() const { return m_text ? m_text->m_text.constData() : nullptr; }
@@ -84,7 +86,10 @@ public:
     ParsedElement(Document* owner, const QString* keptName) : Element(owner, keptName) {}
 
     SourceSpan startTag;           // "<TD nowrap width=10>"; empty when implied
-    SourceSpan endTag;             // "</TD>"; empty when left out
+    // "</TD>"; empty when left out.
+    SourceSpan endTag() const { return m_endSize ? startTag.at(m_endFrom, m_endSize) : SourceSpan(); }
+    // An end tag read with the start tag, from the same text.
+    void setEndTag(const SourceSpan& tag);
     bool implied() const { return m_bits & kImplied; }
     void setImplied() { m_bits |= kImplied; }
     bool selfClosing() const { return m_bits & kSelfClosing; } // written "<x/>"
@@ -106,6 +111,10 @@ public:
 
 private:
     enum : std::uint8_t { kImplied = kNextBit, kSelfClosing = kNextBit << 1, kChildless = kNextBit << 2 };
+    // The end tag lies in the start tag's text: its place alone is kept, which brings
+    // the element to 104 bytes (112 with the allocator's header, 128 otherwise).
+    std::int32_t m_endFrom = 0;
+    std::int32_t m_endSize = 0;
 };
 
 // A text, comment or processing instruction read from markup, or a stray piece the
