@@ -46,6 +46,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "page not written back as read:\n%s\n---\n%s\n", qPrintable(page), qPrintable(written));
         std::abort();
     }
+    // A text's value made from the page's text is the one seen in it, and setting it to
+    // what it holds changes nothing written.
+    for (Node* n = doc.get(); n;) {
+        if (n->getNodeType() == Node::TEXT_NODE) {
+            QString made;
+            const QString seen = n->valueView(made).toString();
+            if (seen != n->getNodeValue() || seen.isEmpty() != n->valueIsEmpty()) {
+                std::fprintf(stderr, "a text's value read two ways differs: %s\n", qPrintable(seen));
+                std::abort();
+            }
+            n->setNodeValue(seen);
+        }
+        if (n->getFirstChild()) {
+            n = n->getFirstChild();
+            continue;
+        }
+        while (n && !n->getNextSibling())
+            n = n->getParentNode();
+        n = n ? n->getNextSibling() : nullptr;
+    }
+    if (doc->getChildSource() != page) {
+        std::fprintf(stderr, "texts set to their own values not written back as read:\n%s\n", qPrintable(page));
+        std::abort();
+    }
 
     const QString text = CFileEngineer::UTF8ToUnicode(bytes.constData(), bytes.size());
     std::unique_ptr<Document> target(DOM::getDOM()->createHTMLDocument());
