@@ -37,7 +37,8 @@ public:
     }
     SourceSpan(const SourceSpan& other) : SourceSpan(other.m_text, other.m_from, other.m_size) {}
     SourceSpan(SourceSpan&& other) noexcept
-        : m_text(std::exchange(other.m_text, nullptr)), m_from(other.m_from), m_size(other.m_size) {}
+        : m_text(std::exchange(other.m_text, nullptr)), m_from(std::exchange(other.m_from, 0)),
+          m_size(std::exchange(other.m_size, 0)) {}
     SourceSpan& operator=(SourceSpan other) noexcept
     {
         std::swap(m_text, other.m_text);
