@@ -798,10 +798,10 @@ void HostMainWindow::dropped(const QMimeData* data)
     CTovAffiliateInsertionIF* insertion = CParamEngineer::getInstance()->objectFromDragData<CTovAffiliateInsertionIF>(data);
     if (!insertion)
         return;
-    followText();
     // Held while it inserts: its dialog runs an event loop in which the list that
-    // started the drag may let go of it.
+    // started the drag may let go of it, and so does waiting for a big page to be read.
     insertion->addReference();
+    followText();
     insertion->insert();
     releaseInsertion(insertion);
 }

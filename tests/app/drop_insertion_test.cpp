@@ -10,6 +10,7 @@
 #include "TempRoot.h"
 
 #include <QMimeData>
+#include <QTimer>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
@@ -108,6 +109,48 @@ TEST_F(DropTest, DropsNamingNoLiveInsertionInsertNothing)
     EXPECT_EQ(plat::dropOnto(window.sourceView()->viewport(), other, at, Qt::CopyAction), Qt::IgnoreAction);
     EXPECT_EQ(window.pageSource(), before);
     EXPECT_FALSE(window.isModified());
+}
+
+// Dropped on a big page whose typing does not read as its structure yet: the page is read
+// again whole before the object inserts, and the list that started the drag may let go
+// of the object meanwhile: the host holds it until it has inserted.
+TEST(DropOnABigPage, TheObjectOutlivesTheWaitForThePageReadWhole)
+{
+    tovtest::TempRoot root;
+    HostMainWindow window{nullptr};
+    QByteArray page = "<html><body>\n<table>\n";
+    while (page.size() < HostMainWindow::PreviewLimit * 3 / 2)
+        page += "<tr><td class=\"n\">cell</td><td>\xE3\x81\x82</td></tr>\n";
+    page += "</table>\n</body></html>\n";
+    ASSERT_TRUE(tovtest::writeAll(root.file("big.html"), page));
+    ASSERT_TRUE(window.openPage(root.file("big.html")));
+    window.show();
+    // A tag left open in the first row: its quote takes in the rows after it.
+    window.sourceView()->setCaret(int(window.pageSource().indexOf(QStringLiteral("cell"))));
+    window.sourceView()->textCursor().insertText(QStringLiteral("<b class=\"x"));
+
+    bool destroyed = false;
+    auto* insertion = new MarkupInsertion(window, &destroyed);
+    std::unique_ptr<QMimeData> data(
+        CParamEngineer::getInstance()->makeDragData(static_cast<CTovAffiliateInsertionIF*>(insertion)));
+    // The list lets go of the object while the page is read.
+    QTimer letGo;
+    QObject::connect(&letGo, &QTimer::timeout, [&] {
+        if (window.isOpening() && insertion) {
+            releaseInsertion(std::exchange(insertion, nullptr));
+            EXPECT_FALSE(destroyed) << "the host let go of the object while the page was read";
+        }
+    });
+    letGo.start(1);
+    plat::ScopedSeam seam;
+    QTextCursor row(window.sourceView()->document()->findBlockByNumber(3));
+    seam.dropNextDragOn(window.sourceView()->viewport(), window.sourceView()->cursorRect(row).center());
+    const Qt::DropAction action = plat::startDrag(window.sourceView(), std::move(data), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+    EXPECT_NE(action, Qt::IgnoreAction);
+    EXPECT_EQ(insertion, nullptr) << "the list never let go while the page was read";
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(window.pageSource().contains(QStringLiteral("<b>商品</b>")));
+    EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
 }
 
 } // namespace
