@@ -4,7 +4,9 @@
 // time the window's thread is held while the 20 MB page opens (counter
 // longest_stall_ms, from a timer that asks to run every millisecond); one key typed into
 // the 4 MB page and the page following it against the same in the 4 KB page, and the
-// longest stall while typing into the 4 MB page (and into the 4 KB page).
+// longest stall while typing into the 4 MB page (and into the 4 KB page); the longest
+// stall over 300 insertions into the 20 MB page, and for an insertion after typing that
+// does not read as the page's structure (the page read whole first).
 #include "Document.h"
 #include "Element.h"
 #include "HostMainWindow.h"
