@@ -838,7 +838,8 @@ QWidget* HostMainWindow::pane() const
 
 bool HostMainWindow::newPage()
 {
-    waitForReading();
+    if (m_readingWhole)
+        return false; // as readPage
     if (!maybeKeepChanges())
         return false;
     setPage(PageFile::newPage(), QString());
@@ -847,6 +848,8 @@ bool HostMainWindow::newPage()
 
 bool HostMainWindow::openPage(const QString& path)
 {
+    if (m_readingWhole)
+        return false; // as readPage
     return maybeKeepChanges() && readPage(path);
 }
 
@@ -895,9 +898,10 @@ void HostMainWindow::runReader(std::function<void(Prepared&)> work,
 
 bool HostMainWindow::readPage(const QString& path)
 {
-    waitForReading();
+    // One page at a time; and while the page is read again for an insertion that waits
+    // for it, that insertion goes into it, not into another.
     if (m_reader)
-        return false; // one page at a time
+        return false;
     if (QFileInfo info(path); info.isFile() && info.size() >= OpenInBackground) {
         statusBar()->showMessage(QStringLiteral("%1 を開いています...").arg(QDir::toNativeSeparators(path)));
         runReader(

@@ -38,7 +38,9 @@ public:
     explicit HostMainWindow(HostModule* module, QWidget* parent = nullptr);
     ~HostMainWindow() override;
 
-    // File > New: asks about unsaved changes first; false when the user keeps them.
+    // File > New: asks about unsaved changes first; false when the user keeps them, and
+    // while the page is read again for an insertion that waits for it (so do openPage
+    // and readPage).
     bool newPage();
     // File > Open: asks about unsaved changes, then reads the page; a page that cannot be
     // read is reported and the current page stays. True when the page was opened.

@@ -315,8 +315,9 @@ TEST_F(BigTablePage, IsNotReadWholeAfterAPauseWhileATagIsTyped)
 
 // An insertion into a big page whose typing does not read as its structure yet (a tag
 // left open) reads the page whole on the reader thread: the window goes on meanwhile (its
-// timers run), the insertion lands in the page as its text stands, the typed text kept,
-// and a close asked meanwhile comes once the page is read (asking about the changes).
+// timers run), the insertion lands in the page as its text stands, the typed text kept;
+// another page is not opened meanwhile, and a close asked meanwhile comes once the page
+// is read (asking about the changes).
 TEST_F(BigTablePage, AnInsertionWaitsForThePageReadWholeWhileTheWindowGoesOn)
 {
     const int at = int(window.pageSource().indexOf(QStringLiteral("cell"), window.pageSource().size() / 2));
@@ -324,19 +325,23 @@ TEST_F(BigTablePage, AnInsertionWaitsForThePageReadWholeWhileTheWindowGoesOn)
     window.sourceView()->textCursor().insertText(QStringLiteral("<b class=\"x"));
     window.sourceView()->setCaret(int(window.pageSource().indexOf(QStringLiteral("</table>"))));
 
+    // Meanwhile a close is asked for, and another page: the insertion goes into this one.
+    ASSERT_TRUE(tovtest::writeAll(root.file("other.html"), "<p>other</p>"));
     int ticksWhileRead = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        if (!window.isOpening())
+        if (!window.isOpening() || ticksWhileRead++ > 0)
             return;
-        if (ticksWhileRead++ == 0)
-            window.close();
+        window.close();
+        EXPECT_FALSE(window.openPage(root.file("other.html")));
+        EXPECT_FALSE(window.newPage());
     });
     tick.start(1);
     seam.answerMessageBox(plat::IDCANCEL); // the question about the changes, when the close comes
     ASSERT_NE(window.insertAtCaret(QStringLiteral("<tr><td>new</td></tr>")), nullptr);
     EXPECT_GT(ticksWhileRead, 0) << "the window's thread waited for the page without running its timers";
     EXPECT_FALSE(window.isOpening());
+    EXPECT_EQ(window.pagePath(), path);
     EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
     QByteArray expected = page;
     expected.insert(expected.indexOf("cell", expected.size() / 2), "<b class=\"x");
