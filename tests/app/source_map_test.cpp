@@ -234,7 +234,7 @@ QList<int> pathOf(const Node* node)
 }
 
 // Many rewrites pile up moves (rows and cells, longer and shorter, the same row again as
-// typing on does, rows across the whole table): after each batch every node's extent and
+// typing on does, runs of rows read again together, rows across the whole table): after each batch every node's extent and
 // every offset's position are those of a map laid out afresh over the same text.
 TEST(SourceMap, ManyRewritesLeaveTheMapAsOneLaidOutAfresh)
 {
@@ -282,13 +282,30 @@ TEST(SourceMap, ManyRewritesLeaveTheMapAsOneLaidOutAfresh)
     for (int done = 1; done <= 1000; ++done) {
         const int row = int(random() % 200);
         Node* tr = table->childAt(row);
-        // A row, or one of its cells; now and then the one rewritten last, as typing does.
-        Node* node = typedIn && random() % 4 == 0 ? typedIn : random() % 2 ? tr : tr->childAt(int(random() % 2));
-        Node* text = node->getNodeName() == u"tr" ? node->getFirstChild()->getFirstChild() : node->getFirstChild();
-        const int length = 1 + int(random() % 12); // an empty text would not be read back
-        text->setNodeValue(QString(length, QLatin1Char('a' + done % 26)) + (random() % 3 ? QString() : QStringLiteral("&")));
-        ASSERT_TRUE(map.replace(node, MarkupWriter::write(node, true)));
-        typedIn = node;
+        if (random() % 5 == 0) {
+            // Rows side by side read again, as typing between them is followed.
+            Node* last = table->childAt(qMin(199, row + int(random() % 3)));
+            int start = 0, end = 0, lastStart = 0;
+            ASSERT_TRUE(map.extentOf(tr, &start, &end));
+            ASSERT_TRUE(map.extentOf(last, &lastStart, &end));
+            QString markup;
+            for (Node* n = tr;; n = n->getNextSibling()) {
+                n->getFirstChild()->getFirstChild()->setNodeValue(QString(1 + done % 7, QLatin1Char('r')));
+                markup += MarkupWriter::write(n, true);
+                if (n == last)
+                    break;
+            }
+            map.replaceChildren(table, tr, last, start, end, markup);
+            typedIn = nullptr;
+        } else {
+            // A row, or one of its cells; now and then the one rewritten last, as typing does.
+            Node* node = typedIn && random() % 4 == 0 ? typedIn : random() % 2 ? tr : tr->childAt(int(random() % 2));
+            Node* text = node->getNodeName() == u"tr" ? node->getFirstChild()->getFirstChild() : node->getFirstChild();
+            const int length = 1 + int(random() % 12); // an empty text would not be read back
+            text->setNodeValue(QString(length, QLatin1Char('a' + done % 26)) + (random() % 3 ? QString() : QStringLiteral("&")));
+            ASSERT_TRUE(map.replace(node, MarkupWriter::write(node, true)));
+            typedIn = node;
+        }
         if (done % 250 == 0)
             check(done);
     }
