@@ -1,5 +1,6 @@
 #include "SourceMap.h"
 
+#include "Element.h"
 #include "HtmlRules.h"
 #include "MarkupWriter.h"
 #include "PageSource.h"
@@ -78,13 +79,19 @@ bool SourceMap::isRawText(const Node* text) const
 {
     const Node* parent = text->getParentNode();
     return m_document.isHtml() && parent && parent->getNodeType() == Node::ELEMENT_NODE
-        && MarkupWriter::isRawTextHtmlElement(parent->getNodeName().toLower());
+        && MarkupWriter::isRawTextHtmlElement(static_cast<const Element*>(parent)->getTagName());
 }
 
 int SourceMap::advanceText(int start, QStringView value, int count) const
 {
     int p = start;
     for (int i = 0; i < count && p < m_source.size();) {
+        // Most characters stand for themselves: only a reference is looked at closer.
+        if (m_source[p] != QLatin1Char('&')) {
+            ++p;
+            ++i;
+            continue;
+        }
         int length = 0;
         const QString decoded = decodeReference(m_source, p, &length);
         const bool unknown = decoded == QLatin1String("\x01");
@@ -182,8 +189,11 @@ void SourceMap::layout(const Node* node)
         m_cursor = span.contentStart;
         layoutChildren(node);
         span.contentEnd = m_cursor;
-        const QString close = QLatin1String("</") + node->getNodeName();
-        if (!tagless && m_source.mid(m_cursor, close.size()).compare(close, Qt::CaseInsensitive) == 0)
+        // The end tag is looked for in place: a copy of each name and stretch of the text
+        // cost more than laying out the rest of the element.
+        const QString& name = static_cast<const Element*>(node)->getTagName();
+        const QStringView after = QStringView(m_source).mid(m_cursor);
+        if (!tagless && after.startsWith(u"</") && after.mid(2).startsWith(name, Qt::CaseInsensitive))
             span.end = tagEnd(m_cursor);
         else
             span.end = m_cursor; // a void element, or an end tag the writer leaves out

@@ -12,9 +12,20 @@ using Names = std::initializer_list<QStringView>;
 
 bool in(QStringView name, Names names)
 {
-    for (QStringView n : names)
-        if (n == name)
+    // Compared here rather than through the library's call: every start tag is tested
+    // against dozens of names, most of them as short as its own.
+    const qsizetype size = name.size();
+    const char16_t* chars = name.utf16();
+    for (QStringView n : names) {
+        if (n.size() != size)
+            continue;
+        const char16_t* other = n.utf16();
+        qsizetype i = 0;
+        while (i < size && chars[i] == other[i])
+            ++i;
+        if (i == size)
             return true;
+    }
     return false;
 }
 
