@@ -483,7 +483,9 @@ bool CTovAffiliateDlgBar::focusLastPaneControl()
 
 bool CTovAffiliateDlgBar::focusFirstPaneButton()
 {
-    for (QWidget* w : {m_btnPrev, m_btnNext, m_btnView, m_btnSearch, m_btnInsert}) {
+    // In the order the buttons stand and Tab goes on through them: Search, before View,
+    // is not left out when Previous and Next are disabled.
+    for (QWidget* w : {m_btnPrev, m_btnNext, m_btnSearch, m_btnView, m_btnInsert}) {
         if (usable(w)) {
             w->setFocus(Qt::TabFocusReason);
             return true;

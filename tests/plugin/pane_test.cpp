@@ -513,15 +513,28 @@ struct FocusTest : PaneTest {
 
 TEST_F(FocusTest, TabFromThePageGoesToTheFirstEnabledButtonAndShiftTabBack)
 {
+    addAccount(QStringLiteral("shop")); // Search is enabled with an account
     Bar* bar = activePane();
     QWidget* list = bar->productPage()->mainCtrl();
     ASSERT_NE(list, nullptr);
     list->setFocus();
     ASSERT_TRUE(list->hasFocus()); // the list control passes the focus to the view it shows
 
-    // Previous and Next are disabled on the product page; View is the first enabled one.
+    // Previous and Next are disabled before a search: Tab goes to the first enabled button
+    // in the order they stand (Search, which a user without a mouse wants first), and on
+    // through the rest, none left out.
+    ASSERT_TRUE(bar->controls().item(Bar::IDC_SEARCH)->isEnabled());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bar->controls().item(Bar::IDC_SEARCH));
     press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), bar->controls().item(Bar::IDC_VIEW));
+    list->setFocus();
+    bar->controls().item(Bar::IDC_NEXT)->setEnabled(true);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bar->controls().item(Bar::IDC_NEXT));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bar->controls().item(Bar::IDC_SEARCH));
+    bar->controls().item(Bar::IDC_NEXT)->setEnabled(false);
 
     // Shift+Tab on the tab control: Settings, or the combo box when Settings is disabled.
     bar->sheet()->GetTabControl()->setFocus();
