@@ -3,6 +3,9 @@
 #include <libxml/HTMLparser.h>
 
 #include <initializer_list>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -57,6 +60,30 @@ const Names closesParagraph = {u"address", u"article", u"aside", u"blockquote", 
                                u"menu", u"nav", u"ol", u"p", u"pre", u"section", u"summary", u"ul", u"li",
                                u"dd", u"dt", u"listing", u"plaintext", u"xmp"};
 
+// Which of the lists a start tag is tested against hold a name, found at one look-up:
+// testing it against each list in turn took dozens of comparisons for every tag.
+enum : unsigned { InHeadContent = 1u << 0, InVoid = 1u << 1, InRawText = 1u << 2, InClosesParagraph = 1u << 3,
+                  InHeadings = 1u << 4 };
+
+unsigned listsOf(QStringView name)
+{
+    using Key = std::u16string_view;
+    static const std::unordered_map<Key, unsigned> table = [] {
+        std::unordered_map<Key, unsigned> made;
+        const std::pair<const Names*, unsigned> lists[] = {{&headContent, InHeadContent},
+                                                           {&voidElements, InVoid},
+                                                           {&rawText, InRawText},
+                                                           {&closesParagraph, InClosesParagraph},
+                                                           {&headings, InHeadings}};
+        for (const auto& [names, list] : lists)
+            for (QStringView n : *names)
+                made[Key(n.utf16(), size_t(n.size()))] |= list;
+        return made;
+    }();
+    const auto found = table.find(Key(name.utf16(), size_t(name.size())));
+    return found == table.end() ? 0 : found->second;
+}
+
 // One closing step: the innermost open element named in `closes`, found before any
 // element named in `scope`, is closed with everything inside it. Without a scope only
 // the innermost element is looked at.
@@ -103,12 +130,12 @@ int priority(QStringView name)
 
 bool HtmlRules::isVoid(QStringView name)
 {
-    return in(name, voidElements);
+    return listsOf(name) & InVoid;
 }
 
 HtmlRules::Content HtmlRules::contentOf(QStringView name)
 {
-    if (in(name, rawText))
+    if (listsOf(name) & InRawText)
         return Content::RawText;
     if (name == u"title" || name == u"textarea")
         return Content::EscapableRawText;
@@ -119,8 +146,9 @@ HtmlRules::Content HtmlRules::contentOf(QStringView name)
 
 int HtmlRules::closedByStartTag(QStringView name, const OpenElements& open)
 {
+    const unsigned lists = listsOf(name);
     int closed = 0;
-    if (!in(name, headContent))
+    if (!(lists & InHeadContent))
         closed = step(open, closed, {u"head"}, nullptr);
     if (name == u"li")
         closed = step(open, closed, {u"li"}, &listScope);
@@ -142,9 +170,9 @@ int HtmlRules::closedByStartTag(QStringView name, const OpenElements& open)
         closed = step(open, closed, {u"rb", u"rt", u"rp"}, &rubyScope);
     else if (name == u"rb" || name == u"rtc")
         closed = step(open, closed, {u"rb", u"rt", u"rp", u"rtc"}, &rubyScope);
-    if (in(name, closesParagraph))
+    if (lists & InClosesParagraph)
         closed = step(open, closed, {u"p"}, &buttonScope);
-    if (in(name, headings))
+    if (lists & InHeadings)
         closed = step(open, closed, headings, nullptr);
     return closed;
 }
