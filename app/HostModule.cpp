@@ -33,6 +33,8 @@ HostModule::~HostModule()
 {
     if (m_plugin) {
         m_plugin.reset();
+        if (m_release)
+            m_release();
         m_library.unload();
     }
 }
@@ -61,6 +63,7 @@ bool HostModule::load()
     }
     if (create)
         m_plugin.reset(create());
+    m_release = reinterpret_cast<ModuleReleaseFunction>(m_library.resolve(kModuleReleaseSymbol));
     if (!m_plugin) {
         m_error = QStringLiteral("モジュール %1 にはアフィリエイト プラグインがありません。").arg(m_library.fileName());
         m_library.unload();

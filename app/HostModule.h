@@ -19,8 +19,9 @@ public:
     static QString defaultPath(const QString& programFolder);
 
     explicit HostModule(const QString& path);
-    // Deletes the plug-in object and unloads the library; the caller has destroyed
-    // every pane before (releasePane).
+    // Deletes the plug-in object, has the library release its stores (the account list
+    // is written then) and unloads it; the caller has destroyed every pane before
+    // (releasePane).
     ~HostModule();
     HostModule(const HostModule&) = delete;
     HostModule& operator=(const HostModule&) = delete;
@@ -45,4 +46,5 @@ private:
     QLibrary m_library;
     QString m_error;
     std::unique_ptr<CTovAffiliateIF> m_plugin; // lives inside m_library: deleted before unload
+    void (*m_release)() = nullptr; // the library's stores, released after m_plugin (tovaffModuleRelease)
 };

@@ -1,6 +1,7 @@
 #include "CTovAffUtil.h"
 
 #include "AffiliateAccountList.h"
+#include "CTovAffModule.h"
 #include "CTovAffiliateDlgBar.h"
 #include "AfxMainWnd.h"
 #include "CTovAffiliateSetupDlg.h"
@@ -33,4 +34,9 @@ extern "C" CTovAffiliateIF* tovaffCreatePlugin()
 extern "C" const char* tovaffModuleVersion()
 {
     return TOV_VERSION;
+}
+
+extern "C" void tovaffModuleRelease()
+{
+    CTovAffModule::releaseAll();
 }

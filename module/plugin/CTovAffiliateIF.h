@@ -31,3 +31,12 @@ extern "C" CTovAffiliateIF* tovaffCreatePlugin();
 using ModuleVersionFunction = const char* (*)();
 inline constexpr const char* kModuleVersionSymbol = "tovaffModuleVersion";
 extern "C" const char* tovaffModuleVersion();
+
+// Releases the library's process-wide stores now (the account list is written to its file
+// then), while the host's application still runs. The library itself stays mapped after
+// it is unloaded (Qt's type registry keeps pointers into it), and would release them only
+// at the end of the process, after the host has gone on (and, for the demo, removed the
+// folder they are written to). The host calls it once its plug-in object is gone.
+using ModuleReleaseFunction = void (*)();
+inline constexpr const char* kModuleReleaseSymbol = "tovaffModuleRelease";
+extern "C" void tovaffModuleRelease();

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 namespace {
@@ -82,6 +84,39 @@ TEST(HostModuleTest, ABareNameIsTheFileInTheWorkingFolder)
     QDir::setCurrent(before);
     EXPECT_FALSE(loaded);
     EXPECT_TRUE(error.contains(folder.path())) << error.toStdString();
+}
+
+// The demo's temporary folder goes with the program: the module's stores are released
+// (the account list written) while the host runs, not at the end of the process after
+// the folder was removed, which made it again and left it behind at every start.
+TEST(HostModuleTest, TheDemoLeavesNothingInTheTemporaryFolder)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString script = temp.filePath(QStringLiteral("quit.tov"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("wait\n");
+    file.close();
+    const QString tmp = temp.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    // Qt makes a runtime folder in the temporary folder when the environment names none.
+    const QString runtime = temp.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TOV_PRODUCT_ROOT"), temp.filePath(QStringLiteral("root")));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(TOV_TEST_PROGRAM_DIR "/tovhost"), {QStringLiteral("--demo"), QStringLiteral("--script"), script});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    ASSERT_EQ(host.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 } // namespace
