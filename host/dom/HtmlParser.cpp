@@ -34,6 +34,18 @@ QString lowerAscii(QStringView s)
     return out;
 }
 
+// The same into out, whose buffer is kept: a token's name is read for every tag of a
+// page, and a new string for each cost an allocation and a free.
+void setLowerAscii(QString& out, QStringView s)
+{
+    out.resize(s.size());
+    QChar* to = out.data();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        to[i] = QChar(u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u);
+    }
+}
+
 struct Token {
     enum Kind { Text, StartTag, EndTag, Comment, Doctype, Instruction, Stray, End };
     struct Attribute {
@@ -218,7 +230,7 @@ private:
         while (i < n && !isSpace(m_s[i]) && m_s[i] != u'/' && m_s[i] != u'>')
             ++i;
         t.spelledName = m_s.mid(nameFrom, i - nameFrom);
-        t.name = lowerAscii(t.spelledName);
+        setLowerAscii(t.name, t.spelledName);
         for (;;) {
             while (i < n && isSpace(m_s[i]))
                 ++i;
