@@ -1,5 +1,6 @@
 // Where the host looks for its module, and what it says of a library it cannot use.
 #include "HostModule.h"
+#include "TempRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,7 @@ TEST(HostModuleTest, ALibraryItCannotUseEndsInAMessage)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString text = folder.filePath(QStringLiteral("notes.so"));
-    QFile file(text);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a library\n");
-    file.close();
+    ASSERT_TRUE(tovtest::writeAll(text, "not a library\n"));
 
     struct Case {
         const char* what;
@@ -94,10 +92,7 @@ TEST(HostModuleTest, TheDemoLeavesNothingInTheTemporaryFolder)
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     const QString script = temp.filePath(QStringLiteral("quit.tov"));
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("wait\n");
-    file.close();
+    ASSERT_TRUE(tovtest::writeAll(script, "wait\n"));
     const QString tmp = temp.filePath(QStringLiteral("tmp"));
     ASSERT_TRUE(QDir().mkpath(tmp));
 
