@@ -15,7 +15,9 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 shot="$PWD/build/tovhost-demo.png"
-script="$(mktemp -d)/demo.tov"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+script="$work/demo.tov"
 cat >"$script" <<SCRIPT
 wait 500
 screenshot $shot
