@@ -102,14 +102,41 @@ SourceView::~SourceView()
     m_disposer.reset();
 }
 
+namespace {
+
+// Replaces shown (the document's text from start on) with text, only the stretch that
+// differs: the rest keeps its layout, and undo takes back only what changed, as one step.
+// Undoing a rewrite of a whole element would otherwise give back every character of it as
+// typed, to be saved encoded afresh rather than as the bytes the file held.
+void replaceChanged(QTextDocument* document, int start, QStringView shown, QStringView text)
+{
+    qsizetype head = 0;
+    const qsizetype common = qMin(shown.size(), text.size());
+    while (head < common && shown[head] == text[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < common - head && shown[shown.size() - 1 - tail] == text[text.size() - 1 - tail])
+        ++tail;
+    if (head == shown.size() && head == text.size())
+        return;
+    QTextCursor edit(document);
+    edit.setPosition(start + int(head));
+    edit.setPosition(start + int(shown.size() - tail), QTextCursor::KeepAnchor);
+    edit.insertText(text.mid(head, text.size() - tail - head).toString());
+}
+
+} // namespace
+
 void SourceView::replaceSource(int start, int end, const QString& markup, int caret)
 {
     finishFilling();
     m_quiet = true;
-    QTextCursor edit(document());
-    edit.setPosition(start);
-    edit.setPosition(end, QTextCursor::KeepAnchor);
-    edit.insertText(shownWith(markup, symbolsOf(document())));
+    QTextCursor old(document());
+    old.setPosition(start);
+    old.setPosition(end, QTextCursor::KeepAnchor);
+    QString shown = old.selectedText();
+    shown.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    replaceChanged(document(), start, shown, shownWith(markup, symbolsOf(document())));
     setCaret(caret);
     ensureCursorVisible();
     m_quiet = false;
@@ -279,19 +306,7 @@ void SourceView::showSource(const QString& page, int caret, bool asEdit)
             document()->setProperty(kStandProperty, symbols);
         }
     } else if (shown != text) {
-        // Only the stretch that differs is replaced: the rest keeps its layout, and undo
-        // takes the change back as one step.
-        qsizetype head = 0;
-        const qsizetype common = qMin(shown.size(), text.size());
-        while (head < common && shown[head] == text[head])
-            ++head;
-        qsizetype tail = 0;
-        while (tail < common - head && shown[shown.size() - 1 - tail] == text[text.size() - 1 - tail])
-            ++tail;
-        QTextCursor edit(document());
-        edit.setPosition(int(head));
-        edit.setPosition(int(shown.size() - tail), QTextCursor::KeepAnchor);
-        edit.insertText(text.mid(head, text.size() - tail - head));
+        replaceChanged(document(), 0, shown, text);
     }
     QTextCursor cursor = textCursor();
     cursor.setPosition(qBound(0, caret, int(document()->characterCount() - 1)));

@@ -403,6 +403,37 @@ TEST(PageWindow, TypingBetweenTheRowsOfABigTableReadsOnlyTheRowsAround)
     }
 }
 
+// An insertion is shown by rewriting the element around it; undone, only what it changed
+// goes back: the rest of that element was not typed, and keeps the bytes it was read from
+// (an unreadable byte, a character with two codes).
+TEST(PageWindow, AnInsertionUndoneLeavesTheBytesOfTheElementAroundItAsRead)
+{
+    tovtest::TempRoot root;
+    plat::ScopedSeam seam;
+    HostMainWindow window(nullptr);
+    const QByteArray page = "<html><head><meta charset=Shift_JIS></head><body>\r\n"
+                            "<p>one \x87\x40 two\xFA\x54 bad\x80 byte</p>\r\n</body></html>\r\n";
+    const QString path = root.file("page.html");
+    ASSERT_TRUE(tovtest::writeAll(path, page));
+    seam.answerMessageBox(plat::IDOK);
+    ASSERT_TRUE(window.openPage(path));
+    // Typed in its start tag first, the paragraph is the element written again.
+    window.sourceView()->setCaret(int(window.pageSource().indexOf(QStringLiteral("<p>")) + 2));
+    window.sourceView()->textCursor().insertText(QStringLiteral(" id=n"));
+    window.followText();
+    window.sourceView()->setCaret(int(window.pageSource().indexOf(QStringLiteral(" byte"))));
+    ASSERT_NE(window.insertAtCaret(QStringLiteral("<b>x</b>")), nullptr);
+    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::sendEvent(window.sourceView(), &undo);
+    window.followText();
+    EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
+    ASSERT_TRUE(window.save());
+    QByteArray expected = page;
+    expected.insert(expected.indexOf("<p>") + 2, " id=n");
+    const QByteArray saved = tovtest::readAll(path);
+    EXPECT_TRUE(saved == expected) << saved.toPercentEncoding().toStdString();
+}
+
 // Characters the text view would take for line breaks of its own (a paragraph or line
 // separator, a carriage return), and the symbol it shows a carriage return as, held in a
 // page: saved unchanged and after typing elsewhere, every byte is as it was read.
