@@ -11,6 +11,16 @@
 
 namespace {
 
+// Whether a tag's name ends where rest begins ("</b>" is no end tag of a b before
+// "</body>").
+bool endsTagName(QStringView rest)
+{
+    if (rest.isEmpty())
+        return true;
+    const char16_t c = rest.front().unicode();
+    return c == u'>' || c == u'/' || c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
 // The text a character reference at source[p] stands for; empty when there is none.
 // Names the writer may keep that are not in this table still count as one character
 // (see advanceText), so an unusual entity only blurs the caret by nothing.
@@ -167,48 +177,79 @@ void SourceMap::layoutChildren(const Node* parent)
         layout(child);
 }
 
+int SourceMap::asReadLength(const Node* node) const
+{
+    // A node the writer copies as it was read spans just that markup: a comment the page
+    // left without its "--" ends at the first '>' ("<!- x <b> -->"), markup that made no
+    // node (an end tag closing nothing, kept as an empty text) is not its empty value,
+    // and a reference spelled without its semicolon ("&amp<") is more than the table of
+    // references here tells. Taken by their values, the element after such a node would
+    // be found to start, or the one around it to end, too early.
+    const auto* parsed = node->getNodeType() != Node::ELEMENT_NODE && m_document.isHtml()
+        ? dynamic_cast<const ParsedData*>(node)
+        : nullptr;
+    if (!parsed || !parsed->sourceCurrent())
+        return -1;
+    if (node->getNodeType() == Node::TEXT_NODE && parsed->decoded() == isRawText(node) && !parsed->readValueIsEmpty())
+        return -1; // written from its value
+    return int(parsed->source.size());
+}
+
 void SourceMap::layout(const Node* node)
 {
     Span span;
-    switch (node->getNodeType()) {
-    case Node::TEXT_NODE: {
-        // Seen where the page holds it: a big page's texts are not made for the map.
-        QString made;
-        const QStringView value = node->valueView(made);
-        span.start = m_cursor;
-        span.end = isRawText(node) ? qMin(int(m_source.size()), m_cursor + int(value.size()))
-                                   : advanceText(m_cursor, value, int(value.size()));
-        break;
-    }
-    case Node::ELEMENT_NODE: {
-        // An html or body the page left out writes no tag: its content starts right here.
-        const auto* parsed = dynamic_cast<const ParsedElement*>(node);
-        const bool tagless = parsed && parsed->implied() && parsed->attributes().isEmpty();
-        span.start = tagless ? m_cursor : skipToTag(m_cursor);
-        span.contentStart = tagless ? span.start : tagEnd(span.start);
-        m_cursor = span.contentStart;
-        layoutChildren(node);
-        span.contentEnd = m_cursor;
-        // The end tag is looked for in place: a copy of each name and stretch of the text
-        // cost more than laying out the rest of the element.
-        const QString& name = static_cast<const Element*>(node)->getTagName();
-        const QStringView after = QStringView(m_source).mid(m_cursor);
-        if (!tagless && after.startsWith(u"</") && after.mid(2).startsWith(name, Qt::CaseInsensitive))
-            span.end = tagEnd(m_cursor);
-        else
-            span.end = m_cursor; // a void element, or an end tag the writer leaves out
-        break;
-    }
-    case Node::COMMENT_NODE: {
-        span.start = skipToTag(m_cursor);
-        const int close = m_source.indexOf(QLatin1String("-->"), span.start + 4);
-        span.end = close < 0 ? tagEnd(span.start) : close + 3;
-        break;
-    }
-    default: // doctype, processing instruction
-        span.start = skipToTag(m_cursor);
-        span.end = tagEnd(span.start);
-        break;
+    if (const int length = asReadLength(node); length >= 0) {
+        span.start = node->getNodeType() == Node::TEXT_NODE ? m_cursor : skipToTag(m_cursor);
+        span.end = qMin(int(m_source.size()), span.start + length);
+    } else {
+        switch (node->getNodeType()) {
+        case Node::TEXT_NODE: {
+            // Seen where the page holds it: a big page's texts are not made for the map.
+            QString made;
+            const QStringView value = node->valueView(made);
+            span.start = m_cursor;
+            span.end = isRawText(node) ? qMin(int(m_source.size()), m_cursor + int(value.size()))
+                                       : advanceText(m_cursor, value, int(value.size()));
+            break;
+        }
+        case Node::ELEMENT_NODE: {
+            // An html or body the page left out writes no tag: its content starts right here.
+            const auto* parsed = m_document.isHtml() ? dynamic_cast<const ParsedElement*>(node) : nullptr;
+            const bool tagless = parsed && parsed->implied() && parsed->attributes().isEmpty();
+            span.start = tagless ? m_cursor : skipToTag(m_cursor);
+            // Tags the writer copies as they were read span just that (a name may hold
+            // '=' and quotes: "<p=\">"); others are looked for in place.
+            span.contentStart = tagless                                ? span.start
+                : parsed && parsed->startTagCurrent() ? qMin(int(m_source.size()), span.start + int(parsed->startTag.size()))
+                                                      : tagEnd(span.start);
+            m_cursor = span.contentStart;
+            layoutChildren(node);
+            span.contentEnd = m_cursor;
+            // The end tag is looked for in place: a copy of each name and stretch of the text
+            // cost more than laying out the rest of the element.
+            const QString& name = static_cast<const Element*>(node)->getTagName();
+            const QStringView after = QStringView(m_source).mid(m_cursor);
+            const qsizetype endTag = parsed && !MarkupWriter::isVoidHtmlElement(name) ? parsed->endTag().size() : 0;
+            if (endTag > 0 && after.startsWith(u"</"))
+                span.end = qMin(int(m_source.size()), m_cursor + int(endTag));
+            else if (!tagless && after.startsWith(u"</") && after.mid(2).startsWith(name, Qt::CaseInsensitive)
+                     && endsTagName(after.mid(2 + name.size())))
+                span.end = tagEnd(m_cursor);
+            else
+                span.end = m_cursor; // a void element, or an end tag the writer leaves out
+            break;
+        }
+        case Node::COMMENT_NODE: {
+            span.start = skipToTag(m_cursor);
+            const int close = m_source.indexOf(QLatin1String("-->"), span.start + 4);
+            span.end = close < 0 ? tagEnd(span.start) : close + 3;
+            break;
+        }
+        default: // doctype, processing instruction
+            span.start = skipToTag(m_cursor);
+            span.end = tagEnd(span.start);
+            break;
+        }
     }
     if (node->getNodeType() != Node::ELEMENT_NODE) {
         span.contentStart = span.start;

@@ -81,6 +81,8 @@ private:
 
     void layoutChildren(const Node* parent);
     void layout(const Node* node);
+    // How long the markup of a node the writer copies as it was read is; -1 for others.
+    int asReadLength(const Node* node) const;
     int skipToTag(int from) const;
     int tagEnd(int from) const;
     // Source offset reached after matching count characters of a text node from start.

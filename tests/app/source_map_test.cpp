@@ -224,6 +224,39 @@ TEST(SourceMap, ElementsWithVeryLongTagsAreLaidOutAsOthers)
     EXPECT_EQ(map.source(), p.document->getChildSource());
 }
 
+// Nodes written as they were read whose markup is not what their values tell: an end tag
+// closing nothing (kept as an empty text), a comment left without its "--", a reference
+// spelled without its semicolon, a tag name or attribute name holding '=' and a quote; and an
+// element the page left unclosed before an end tag whose name begins with its own. Every element's extent is the markup written for it
+// alone, which a rewrite of that element replaces.
+TEST(SourceMap, NodesWrittenAsReadSpanTheMarkupTheyWereReadFrom)
+{
+    const char* pages[] = {
+        "<p>a</p</b></p><i>b</i>",
+        "<p>a</b></p><i>b</i>",
+        "<!- - a comment <b> -->\n<p>x</p><i>y</i>",
+        "&amp<<b>x</b> &lt<i>y</i>",
+        "<p>AT&ampT &copy 2<b>x</b></p>",
+        "<body><p=\"><i>x</i></body>\n<b>y</b>",
+        "<p =\"a\">x<b>y</b></p>",
+        "<body><p><b></body></",
+    };
+    for (const char* html : pages) {
+        SCOPED_TRACE(html);
+        const Page p = page(QString::fromUtf8(html));
+        ASSERT_EQ(p.source, QString::fromUtf8(html));
+        const SourceMap map(*p.document, p.source);
+        for (const char* name : {"p", "b", "i"}) {
+            for (Element* e : p.document->getElementsByTagName(QString::fromLatin1(name)).items()) {
+                int start = 0;
+                int end = 0;
+                ASSERT_TRUE(map.extentOf(e, &start, &end));
+                EXPECT_EQ(p.source.mid(start, end - start), MarkupWriter::write(e, true)) << name;
+            }
+        }
+    }
+}
+
 // The path of child indexes from the document down to node, to match nodes of two pages.
 QList<int> pathOf(const Node* node)
 {
