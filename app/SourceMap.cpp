@@ -21,6 +21,14 @@ bool endsTagName(QStringView rest)
     return c == u'>' || c == u'/' || c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
+// Whether the writer gives a page's element that was read without an end tag one of its
+// own: otherwise an end tag of that name after it is another node's ("<head/></head>").
+bool writesEndTag(const ParsedElement* e)
+{
+    return !e->implied() && !((e->selfClosing() || e->childless()) && !PageSource::holdsMarkup(e))
+        && !PageSource::endTagMayBeOmitted(e);
+}
+
 // The text a character reference at source[p] stands for; empty when there is none.
 // Names the writer may keep that are not in this table still count as one character
 // (see advanceText), so an unusual entity only blurs the caret by nothing.
@@ -233,7 +241,7 @@ void SourceMap::layout(const Node* node)
             if (endTag > 0 && after.startsWith(u"</"))
                 span.end = qMin(int(m_source.size()), m_cursor + int(endTag));
             else if (!tagless && after.startsWith(u"</") && after.mid(2).startsWith(name, Qt::CaseInsensitive)
-                     && endsTagName(after.mid(2 + name.size())))
+                     && endsTagName(after.mid(2 + name.size())) && (!parsed || writesEndTag(parsed)))
                 span.end = tagEnd(m_cursor);
             else
                 span.end = m_cursor; // a void element, or an end tag the writer leaves out

@@ -227,7 +227,8 @@ TEST(SourceMap, ElementsWithVeryLongTagsAreLaidOutAsOthers)
 // Nodes written as they were read whose markup is not what their values tell: an end tag
 // closing nothing (kept as an empty text), a comment left without its "--", a reference
 // spelled without its semicolon, a tag name or attribute name holding '=' and a quote; and an
-// element the page left unclosed before an end tag whose name begins with its own. Every element's extent is the markup written for it
+// element the page left unclosed before an end tag whose name begins with its own, or
+// before one of its own name that closes nothing. Every element's extent is the markup written for it
 // alone, which a rewrite of that element replaces.
 TEST(SourceMap, NodesWrittenAsReadSpanTheMarkupTheyWereReadFrom)
 {
@@ -240,13 +241,14 @@ TEST(SourceMap, NodesWrittenAsReadSpanTheMarkupTheyWereReadFrom)
         "<body><p=\"><i>x</i></body>\n<b>y</b>",
         "<p =\"a\">x<b>y</b></p>",
         "<body><p><b></body></",
+        "<head/></head><b>x</b><i>y</i>",
     };
     for (const char* html : pages) {
         SCOPED_TRACE(html);
         const Page p = page(QString::fromUtf8(html));
         ASSERT_EQ(p.source, QString::fromUtf8(html));
         const SourceMap map(*p.document, p.source);
-        for (const char* name : {"p", "b", "i"}) {
+        for (const char* name : {"head", "p", "b", "i"}) {
             for (Element* e : p.document->getElementsByTagName(QString::fromLatin1(name)).items()) {
                 int start = 0;
                 int end = 0;
