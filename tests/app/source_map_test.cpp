@@ -249,7 +249,8 @@ TEST(SourceMap, NodesWrittenAsReadSpanTheMarkupTheyWereReadFrom)
         ASSERT_EQ(p.source, QString::fromUtf8(html));
         const SourceMap map(*p.document, p.source);
         for (const char* name : {"head", "p", "b", "i"}) {
-            for (Element* e : p.document->getElementsByTagName(QString::fromLatin1(name)).items()) {
+            const NodeList elements = p.document->getElementsByTagName(QString::fromLatin1(name));
+            for (Element* e : elements.items()) {
                 int start = 0;
                 int end = 0;
                 ASSERT_TRUE(map.extentOf(e, &start, &end));
