@@ -230,6 +230,7 @@ void HostMainWindow::setPage(std::unique_ptr<Document> page, const QString& path
     m_modified = false;
     m_textDirty = false;
     m_editFrom = -1;
+    m_removed.clear();
     m_followTimer->stop();
     m_page->trackChanges(true);
     m_notice->setText(notice);
@@ -349,8 +350,21 @@ QString HostMainWindow::notice() const
 
 void HostMainWindow::textEdited(int position, int removed, int added)
 {
-    if (m_viewOrigin)
+    if (m_viewOrigin) {
+        std::vector<PageOrigin::Run> gone = removed > 0 ? m_viewOrigin->runsIn(position, removed) : std::vector<PageOrigin::Run>();
         m_viewOrigin->edit(position, removed, added);
+        for (auto it = m_removed.rbegin(); added > 0 && it != m_removed.rend(); ++it) {
+            if (it->size == added && it->file == m_viewOrigin->file
+                && m_viewOrigin->restore(position, m_source->pageText(position, position + added), it->runs))
+                break;
+        }
+        if (!gone.empty()) {
+            constexpr size_t kRemembered = 100; // as many undo steps as a user goes back
+            if (m_removed.size() >= kRemembered)
+                m_removed.erase(m_removed.begin());
+            m_removed.push_back({m_viewOrigin->file, removed, std::move(gone)});
+        }
+    }
     const qsizetype tail = qMax<qsizetype>(0, m_source->document()->characterCount() - 1 - (position + added));
     if (m_editFrom < 0) {
         m_editFrom = position;

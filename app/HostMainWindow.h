@@ -3,6 +3,7 @@
 // as a rendered preview, the affiliate pane docked at the right, File and Tools menus.
 // Every failure with a file ends in a message and loses nothing: the page in memory is
 // kept until it is saved or the user agrees to drop it.
+#include "PageBytes.h"
 #include "PageFile.h"
 #include "SourceMap.h"
 
@@ -191,6 +192,14 @@ private:
     qsizetype m_editFrom = -1;
     qsizetype m_editTail = 0;
     std::shared_ptr<PageOrigin> m_viewOrigin;  // which of the shown text is the file's
+    // The file's text that edits removed, latest last: an undo bringing it back brings
+    // back the bytes it was read from, not the text encoded afresh.
+    struct Removed {
+        std::shared_ptr<const PageBytes> file;
+        qsizetype size = 0;
+        std::vector<PageOrigin::Run> runs;
+    };
+    std::vector<Removed> m_removed;
     struct FileStamp {
         bool known = false;
         qint64 size = 0;

@@ -442,6 +442,39 @@ void PageOrigin::edit(qsizetype position, qsizetype removed, qsizetype added)
     runs = std::move(next);
 }
 
+std::vector<PageOrigin::Run> PageOrigin::runsIn(qsizetype position, qsizetype size) const
+{
+    std::vector<Run> out;
+    const qsizetype end = position + size;
+    for (const Run& r : runs) {
+        const qsizetype from = qMax(r.from, position);
+        const qsizetype to = qMin(r.from + r.size, end);
+        if (from < to)
+            out.push_back({from - position, to - from, r.fileFrom + (from - r.from)});
+    }
+    return out;
+}
+
+bool PageOrigin::restore(qsizetype position, QStringView added, const std::vector<Run>& restored)
+{
+    if (!file || restored.empty())
+        return false;
+    const QString& read = file->text();
+    for (const Run& r : restored) {
+        if (r.from + r.size > added.size() || r.fileFrom + r.size > read.size()
+            || QStringView(read).mid(r.fileFrom, r.size) != added.mid(r.from, r.size))
+            return false;
+    }
+    // The characters were just typed: no run lies among them, the new ones go in between.
+    auto at = std::lower_bound(runs.begin(), runs.end(), position, [](const Run& r, qsizetype p) { return r.from < p; });
+    std::vector<Run> placed;
+    placed.reserve(restored.size());
+    for (const Run& r : restored)
+        placed.push_back({position + r.from, r.size, r.fileFrom});
+    runs.insert(at, placed.begin(), placed.end());
+    return true;
+}
+
 PageOrigin PageOrigin::ofWriting(const MarkupWriter::CopyLog& copies, const QString& written) const
 {
     PageOrigin result;

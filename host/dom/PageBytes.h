@@ -103,4 +103,11 @@ struct PageOrigin {
     // ones, as the source view reports it): the runs after it move, the ones it touched
     // shrink or split. The caller sets text to the edited text.
     void edit(qsizetype position, qsizetype removed, qsizetype added);
+    // The runs of text[position, position + size), counted from position.
+    std::vector<Run> runsIn(qsizetype position, qsizetype size) const;
+    // Characters typed at position (added, no run of the file's yet) that are again what
+    // runs (as runsIn gave them) stood for: an undo bringing back what an edit removed.
+    // They are the file's text once more, its bytes saved for them. False, and nothing
+    // changed, where the characters differ.
+    bool restore(qsizetype position, QStringView added, const std::vector<Run>& runs);
 };

@@ -434,6 +434,37 @@ TEST(PageWindow, AnInsertionUndoneLeavesTheBytesOfTheElementAroundItAsRead)
     EXPECT_TRUE(saved == expected) << saved.toPercentEncoding().toStdString();
 }
 
+// Deleted and brought back by undo, the file's text is the file's again: typing elsewhere
+// after it, the page is saved with the bytes it was read from there.
+TEST(PageWindow, TextBroughtBackByUndoKeepsTheBytesItWasReadFrom)
+{
+    tovtest::TempRoot root;
+    plat::ScopedSeam seam;
+    HostMainWindow window(nullptr);
+    const QByteArray page = "<html><head><meta charset=Shift_JIS></head><body>\r\n"
+                            "<p>one two\xFA\x54 bad\x80 byte</p>\r\n</body></html>\r\n";
+    const QString path = root.file("page.html");
+    ASSERT_TRUE(tovtest::writeAll(path, page));
+    seam.answerMessageBox(plat::IDOK);
+    ASSERT_TRUE(window.openPage(path));
+    const int at = int(window.pageSource().indexOf(QStringLiteral("two")));
+    window.sourceView()->setCaret(at + 12, at);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.sourceView(), &del);
+    window.followText();
+    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::sendEvent(window.sourceView(), &undo);
+    window.sourceView()->setCaret(int(window.pageSource().indexOf(QStringLiteral("one"))));
+    window.sourceView()->textCursor().insertText(QStringLiteral("x"));
+    window.followText();
+    EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
+    ASSERT_TRUE(window.save());
+    QByteArray expected = page;
+    expected.insert(expected.indexOf("one"), "x");
+    const QByteArray saved = tovtest::readAll(path);
+    EXPECT_TRUE(saved == expected) << saved.toPercentEncoding().toStdString();
+}
+
 // Characters the text view would take for line breaks of its own (a paragraph or line
 // separator, a carriage return), and the symbol it shows a carriage return as, held in a
 // page: saved unchanged and after typing elsewhere, every byte is as it was read.
