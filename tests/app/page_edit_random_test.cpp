@@ -107,6 +107,22 @@ struct Tracked {
         text = now;
     }
 
+    // Undo and redo bring back a text shown before: its characters are where they came
+    // from then (undoing a deletion gives back the file's bytes, not the text encoded).
+    std::vector<std::pair<QString, std::vector<qsizetype>>> shown;
+    void remember() { shown.emplace_back(text, fromFile); }
+    void followUndo(const QString& now)
+    {
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            if (it->first == now) {
+                text = now;
+                fromFile = it->second;
+                return;
+            }
+        }
+        follow(now);
+    }
+
     // The bytes a save must write: the file's own bytes for every stretch of it, the rest
     // encoded.
     QByteArray expectedBytes(const PageBytes& file, const QByteArray& encoding) const
@@ -191,6 +207,7 @@ void runSteps(const PageCase& page, unsigned seed)
     ASSERT_EQ(tracked.text, file.text());
     for (qsizetype i = 0; i < tracked.text.size(); ++i)
         tracked.fromFile.push_back(i);
+    tracked.remember();
 
     std::mt19937 random(seed);
     const auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
@@ -231,11 +248,11 @@ void runSteps(const PageCase& page, unsigned seed)
             ASSERT_EQ(window.page()->getChildSource(), tracked.text) << "seed " << seed << " step " << step << ": " << log.toStdString();
         } else if (what < 80) {
             key(view, Qt::Key_Z, Qt::ControlModifier);
-            tracked.follow(window.pageSource());
+            tracked.followUndo(window.pageSource());
             log += QStringLiteral("undo; ");
         } else if (what < 90) {
             key(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-            tracked.follow(window.pageSource());
+            tracked.followUndo(window.pageSource());
             log += QStringLiteral("redo; ");
         } else {
             // Mostly long enough for typing to be followed, at times for the map to be
@@ -245,6 +262,7 @@ void runSteps(const PageCase& page, unsigned seed)
             log += QStringLiteral("pause; ");
         }
         ASSERT_EQ(tracked.text.size(), qsizetype(tracked.fromFile.size()));
+        tracked.remember();
         if (step % page.checkEvery != 0 && step != page.steps)
             continue;
 
