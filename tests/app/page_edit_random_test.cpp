@@ -203,7 +203,7 @@ void runSteps(const PageCase& page, unsigned seed)
     SourceView* view = window.sourceView();
     const QByteArray encoding = window.page()->encoding().isEmpty() ? QByteArray("UTF-8") : window.page()->encoding();
     const PageBytes file(page.bytes, encoding);
-    Tracked tracked{window.pageSource(), {}};
+    Tracked tracked{window.pageSource(), {}, {}};
     ASSERT_EQ(tracked.text, file.text());
     for (qsizetype i = 0; i < tracked.text.size(); ++i)
         tracked.fromFile.push_back(i);
