@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
@@ -119,14 +120,15 @@ QString matchExisting(QString result, const QStringList& parts)
         if (resolving && part != QLatin1String(".") && part != QLatin1String("..")) {
             const QString dirPath = result.isEmpty() ? QStringLiteral(".") : result;
             if (!QFileInfo::exists(dirPath + QLatin1Char('/') + part)) {
-                const QStringList entries = QDir(dirPath).entryList(
-                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+                // The first match in name order, without sorting every entry: a folder of
+                // cached pictures holds thousands, and most names asked for are not there yet.
                 name.clear();
-                for (const QString& entry : entries) {
-                    if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                QDirIterator entries(dirPath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+                while (entries.hasNext()) {
+                    entries.next();
+                    const QString entry = entries.fileName();
+                    if (entry.compare(part, Qt::CaseInsensitive) == 0 && (name.isEmpty() || entry < name))
                         name = entry;
-                        break;
-                    }
                 }
                 if (name.isEmpty()) {
                     name = part;

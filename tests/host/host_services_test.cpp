@@ -159,6 +159,10 @@ TEST(NativePath, ExistingNamesMatchWithoutRegardToCase)
     tovtest::TempRoot root;
     ASSERT_TRUE(QDir().mkpath(root.file("user/aff")));
     ASSERT_TRUE(tovtest::writeAll(root.file("user/aff/AffHistory.xml"), "x"));
+    // Names that differ only in case: the first in name order, whatever order the disk
+    // lists them in.
+    for (const char* name : {"user/aff/pic.JPG", "user/aff/Pic.jpg", "user/aff/PIC.jpg"})
+        ASSERT_TRUE(tovtest::writeAll(root.file(name), "x"));
     const QString base = CTqmCommon::toModulePath(root.path());
 
     struct Case { QString module; QString native; };
@@ -167,6 +171,7 @@ TEST(NativePath, ExistingNamesMatchWithoutRegardToCase)
         {base + "\\USER\\AFF\\affhistory.XML", root.file("user/aff/AffHistory.xml")},
         {base + "\\user\\Aff\\New\\f.xml", root.file("user/aff/New/f.xml")}, // missing parts as written
         {base + "\\user\\aff\\", root.file("user/aff/")},
+        {base + "\\user\\aff\\pic.jpg", root.file("user/aff/PIC.jpg")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CTqmCommon::getNativePath(c.module), c.native) << c.module.toStdString();
