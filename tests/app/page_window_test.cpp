@@ -403,6 +403,23 @@ TEST(PageWindow, TypingBetweenTheRowsOfABigTableReadsOnlyTheRowsAround)
     }
 }
 
+// A key pressed in the source view, as the user presses it.
+void pressInSource(HostMainWindow& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(window.sourceView(), &press);
+}
+
+// Saves the page once it follows its text, and holds the file to expected byte for byte.
+void expectSavedAs(HostMainWindow& window, const QString& path, const QByteArray& expected)
+{
+    window.followText();
+    EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
+    ASSERT_TRUE(window.save());
+    const QByteArray saved = tovtest::readAll(path);
+    EXPECT_TRUE(saved == expected) << saved.toPercentEncoding().toStdString();
+}
+
 // An insertion is shown by rewriting the element around it; undone, only what it changed
 // goes back: the rest of that element was not typed, and keeps the bytes it was read from
 // (an unreadable byte, a character with two codes).
@@ -423,15 +440,10 @@ TEST(PageWindow, AnInsertionUndoneLeavesTheBytesOfTheElementAroundItAsRead)
     window.followText();
     window.sourceView()->setCaret(int(window.pageSource().indexOf(QStringLiteral(" byte"))));
     ASSERT_NE(window.insertAtCaret(QStringLiteral("<b>x</b>")), nullptr);
-    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
-    QCoreApplication::sendEvent(window.sourceView(), &undo);
-    window.followText();
-    EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
-    ASSERT_TRUE(window.save());
+    pressInSource(window, Qt::Key_Z, Qt::ControlModifier);
     QByteArray expected = page;
     expected.insert(expected.indexOf("<p>") + 2, " id=n");
-    const QByteArray saved = tovtest::readAll(path);
-    EXPECT_TRUE(saved == expected) << saved.toPercentEncoding().toStdString();
+    expectSavedAs(window, path, expected);
 }
 
 // Deleted and brought back by undo, the file's text is the file's again: typing elsewhere
@@ -449,20 +461,14 @@ TEST(PageWindow, TextBroughtBackByUndoKeepsTheBytesItWasReadFrom)
     ASSERT_TRUE(window.openPage(path));
     const int at = int(window.pageSource().indexOf(QStringLiteral("two")));
     window.sourceView()->setCaret(at + 12, at);
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QCoreApplication::sendEvent(window.sourceView(), &del);
+    pressInSource(window, Qt::Key_Delete);
     window.followText();
-    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
-    QCoreApplication::sendEvent(window.sourceView(), &undo);
+    pressInSource(window, Qt::Key_Z, Qt::ControlModifier);
     window.sourceView()->setCaret(int(window.pageSource().indexOf(QStringLiteral("one"))));
     window.sourceView()->textCursor().insertText(QStringLiteral("x"));
-    window.followText();
-    EXPECT_EQ(window.page()->getChildSource(), window.pageSource());
-    ASSERT_TRUE(window.save());
     QByteArray expected = page;
     expected.insert(expected.indexOf("one"), "x");
-    const QByteArray saved = tovtest::readAll(path);
-    EXPECT_TRUE(saved == expected) << saved.toPercentEncoding().toStdString();
+    expectSavedAs(window, path, expected);
 }
 
 // Characters the text view would take for line breaks of its own (a paragraph or line

@@ -141,16 +141,21 @@ TEST(SourceMap, AQuoteInAnAttributeNameOpensNoValue)
     EXPECT_EQ(map.offsetOf({out, 1}), at(p, "out"));
 }
 
+// A page holding a table of rows, each row's markup with %1 for its number.
+QString tablePage(int rows, const QString& row)
+{
+    QString html = QStringLiteral("<html><body><table>");
+    for (int n = 0; n < rows; ++n)
+        html += row.arg(n);
+    return html + QStringLiteral("</table></body></html>");
+}
+
 // A table of many rows is searched by halving, and stays right after rows are rewritten
 // (one of them twice over, as typing on in one place does): every cell's text is found
 // where the source holds it, and found again from there.
 TEST(SourceMap, PositionsInABigTableHoldAfterRewrites)
 {
-    QString html = QStringLiteral("<html><body><table>");
-    for (int row = 0; row < 300; ++row)
-        html += QStringLiteral("<tr><td>r%1</td></tr>").arg(row);
-    html += QStringLiteral("</table></body></html>");
-    const Page p = page(html);
+    const Page p = page(tablePage(300, QStringLiteral("<tr><td>r%1</td></tr>")));
     SourceMap map(*p.document, p.source);
     Element* table = p.document->getElementsByTagName(QStringLiteral("table")).item(0);
     const auto check = [&] {
@@ -274,11 +279,7 @@ QList<int> pathOf(const Node* node)
 // every offset's position are those of a map laid out afresh over the same text.
 TEST(SourceMap, ManyRewritesLeaveTheMapAsOneLaidOutAfresh)
 {
-    QString html = QStringLiteral("<html><body><table>");
-    for (int row = 0; row < 200; ++row)
-        html += QStringLiteral("<tr><td>r%1</td><td>&amp;%1</td></tr>").arg(row);
-    html += QStringLiteral("</table></body></html>");
-    const Page p = page(html);
+    const Page p = page(tablePage(200, QStringLiteral("<tr><td>r%1</td><td>&amp;%1</td></tr>")));
     SourceMap map(*p.document, p.source);
     Element* table = p.document->getElementsByTagName(QStringLiteral("table")).item(0);
     std::mt19937 random(19);

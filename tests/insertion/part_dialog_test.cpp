@@ -209,14 +209,7 @@ TEST(PartDialog, DroppedDownListsShowEveryEntryWhole)
 {
     PartCondition c = templateCondition();
     runDialog(&c, [](Driver& d) {
-        for (int id : {IDC_PART_DIRECTION, IDC_PART_IMAGE_FORMAT, IDC_PART_TYPE}) {
-            QWidget* box = d.control(id);
-            ASSERT_NE(box, nullptr) << id;
-            EXPECT_FALSE(d.itemTexts(id).isEmpty()) << id;
-            const int closed = box->width();
-            EXPECT_EQ(tovtest::entriesCutOffWhenDropped(box), QStringList()) << id;
-            EXPECT_EQ(box->width(), closed) << id;
-        }
+        tovtest::expectListsDropWhole(d, {IDC_PART_DIRECTION, IDC_PART_IMAGE_FORMAT, IDC_PART_TYPE});
         d.press(plat::IDCANCEL);
     });
 }

@@ -436,22 +436,12 @@ TEST_F(ConditionDialogs, StoredFiltersTheListsDoNotOfferAreKept)
 TEST_F(ConditionDialogs, DroppedDownListsShowEveryEntryWhole)
 {
     condition.m_strKeyword = "x";
-    const auto check = [](DialogDriver& d, std::initializer_list<int> ids) {
-        for (int id : ids) {
-            QWidget* box = d.control(id);
-            ASSERT_NE(box, nullptr) << id;
-            EXPECT_FALSE(d.itemTexts(id).isEmpty()) << id;
-            const int closed = box->width();
-            EXPECT_EQ(tovtest::entriesCutOffWhenDropped(box), QStringList()) << id;
-            EXPECT_EQ(box->width(), closed) << id;
-        }
-    };
     show([&](DialogDriver& d) {
-        check(d, {Search::IDC_TYPE, Search::IDC_GENRE, Search::IDC_SORT_KEY, Search::IDC_SORT_ORDER});
+        tovtest::expectListsDropWhole(d, {Search::IDC_TYPE, Search::IDC_GENRE, Search::IDC_SORT_KEY, Search::IDC_SORT_ORDER});
         d.press(plat::IDCANCEL);
     });
     detail([&](DialogDriver& d) {
-        check(d, {Detail::IDC_IMAGE_FLAG, Detail::IDC_AVAILABILITY});
+        tovtest::expectListsDropWhole(d, {Detail::IDC_IMAGE_FLAG, Detail::IDC_AVAILABILITY});
         d.press(plat::IDCANCEL);
     });
 }

@@ -1,8 +1,13 @@
 #pragma once
 // What a combo box's user sees when the list drops down: the entries it cuts off.
+#include "WindowDriver.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QStringList>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 
 namespace tovtest {
 
@@ -29,6 +34,20 @@ inline QStringList entriesCutOffWhenDropped(QWidget* control)
     }
     combo->hidePopup();
     return cut;
+}
+
+// Every combo box with an ID in ids (controls of the window d drives) has entries, shows
+// each whole when it drops down, and keeps its own width doing so.
+inline void expectListsDropWhole(const plat::WindowDriver& d, std::initializer_list<int> ids)
+{
+    for (int id : ids) {
+        QWidget* box = d.control(id);
+        ASSERT_NE(box, nullptr) << id;
+        EXPECT_FALSE(d.itemTexts(id).isEmpty()) << id;
+        const int closed = box->width();
+        EXPECT_EQ(entriesCutOffWhenDropped(box), QStringList()) << id;
+        EXPECT_EQ(box->width(), closed) << id;
+    }
 }
 
 } // namespace tovtest
